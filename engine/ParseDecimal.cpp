@@ -1,0 +1,111 @@
+#include "ParseDecimal.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "Errors.h"
+#include "ScaleByPow10.h"
+
+namespace vorlo {
+
+namespace {
+
+// Digits are accumulated as m := m * 10; m := m + code; m := m - 48, each
+// rounded. While every intermediate stays at or below 2^53 the three steps
+// are exact, so an integer gives the same bits far faster; past that point
+// the double steps take over with their rounding.
+constexpr uint64_t kExactMax = ((uint64_t{1} << 53) - 57) / 10;
+
+struct Mantissa {
+  uint64_t whole = 0;
+  double m = 0.0;
+  bool rounding = false;
+
+  void Push(unsigned code) {
+    if (!rounding) {
+      if (whole <= kExactMax) {
+        whole = whole * 10 + (code - 48);
+        return;
+      }
+      m = static_cast<double>(whole);
+      rounding = true;
+    }
+    m = m * 10.0;
+    m = m + static_cast<double>(code);
+    m = m - 48.0;
+  }
+
+  double Value() const { return rounding ? m : static_cast<double>(whole); }
+};
+
+constexpr int64_t kExponentCap = 1024;
+
+} // namespace
+
+template <class Ch>
+bool TryParseDecimal(std::basic_string_view<Ch> text, const TFormatSettings& fs, double& out) {
+  const Ch* p = text.data();
+  const Ch* const end = p + text.size();
+  // A NUL ends the text just as its real end does.
+  auto ended = [&] { return p == end || *p == 0; };
+  auto isDigit = [&] { return p != end && *p >= Ch('0') && *p <= Ch('9'); };
+  auto skipBlanks = [&] {
+    while (p != end && *p == Ch(' ')) ++p;
+  };
+
+  skipBlanks();
+  if (ended()) return false;
+  bool negative = false;
+  if (*p == Ch('+') || *p == Ch('-')) {
+    negative = *p == Ch('-');
+    ++p;
+    if (ended()) return false;
+  }
+
+  Mantissa mantissa;
+  while (isDigit()) mantissa.Push(static_cast<unsigned>(*p++));
+  int64_t fractionDigits = 0;
+  if (p != end && static_cast<char16_t>(*p) == fs.DecimalSeparator) {
+    ++p;
+    while (isDigit()) {
+      mantissa.Push(static_cast<unsigned>(*p++));
+      ++fractionDigits;
+    }
+  }
+
+  int64_t exponent = 0;
+  if (p != end && (*p == Ch('E') || *p == Ch('e'))) {
+    ++p;
+    bool negativeExponent = false;
+    if (p != end && (*p == Ch('+') || *p == Ch('-'))) {
+      negativeExponent = *p == Ch('-');
+      ++p;
+    }
+    while (isDigit()) {
+      const int64_t next = exponent * 10 + (*p++ - Ch('0'));
+      exponent = next > kExponentCap ? kExponentCap : next;
+    }
+    if (negativeExponent) exponent = -exponent;
+  }
+
+  skipBlanks();
+  if (!ended()) return false;
+
+  const double m = mantissa.Value();
+  const ScaledValue scaled = ScaleByPow10(m, exponent - fractionDigits);
+  const double value = scaled.value * (negative ? -1.0 : 1.0);
+  if (scaled.overflow || std::isinf(m)) return false;
+  out = value;
+  return true;
+}
+
+template bool TryParseDecimal<char>(std::string_view, const TFormatSettings&, double&);
+template bool TryParseDecimal<char16_t>(std::u16string_view, const TFormatSettings&, double&);
+
+double ParseDecimal(std::u16string_view text, const TFormatSettings& fs) {
+  double value;
+  if (!TryParseDecimal(text, fs, value)) throw EConvertError(text);
+  return value;
+}
+
+} // namespace vorlo
