@@ -1,0 +1,165 @@
+// FixValueInPlace on arbitrary byte lines against FixValue on the decoded
+// text: the same bytes, the same log, the same error; and the line changes
+// only where the attribute's text stood, by at most half a grid step.
+//
+// Input: a byte choosing the divisor (10, 5, 8, or the next four bytes), a
+// byte choosing the name (m41, m42, m43, or up to seven following bytes),
+// then the line.
+#include "Errors.h"
+#include "FixHost.h"
+#include "FixValue.h"
+#include "ParseDecimal.h"
+#include "platform/CodePage.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using namespace vorlo;
+
+const TFormatSettings fs{u'.', u' '};
+
+void Require(bool ok, const char* fault) {
+  if (ok) return;
+  std::fprintf(stderr, "FixValueFuzz: %s\n", fault);
+  std::abort();
+}
+
+class LogHost final : public FixHost {
+public:
+  void AppendLog(std::u16string_view line) override { log.emplace_back(line); }
+  void SetInputName(std::u16string_view) override { Require(false, "SetInputName called"); }
+  void SetOutputName(std::u16string_view) override { Require(false, "SetOutputName called"); }
+  void ProcessPendingEvents() override { Require(false, "ProcessPendingEvents called"); }
+
+  std::vector<std::u16string> log;
+};
+
+struct Outcome {
+  std::string line;
+  const std::type_info* error = nullptr;
+  std::u16string message;
+  std::vector<std::u16string> log;
+};
+
+template <class Call> Outcome Run(Call call) {
+  Outcome outcome;
+  LogHost host;
+  try {
+    outcome.line = call(host);
+  } catch (const Error& e) {
+    outcome.error = &typeid(e);
+    outcome.message = e.Message();
+  }
+  outcome.log = std::move(host.log);
+  return outcome;
+}
+
+// Walks line and result side by side: every occurrence of oldText from the
+// first one on must have become newText, and every other byte stays.
+bool ChangedOnlyAttributeText(std::string_view line, std::string_view result, size_t first,
+                              std::string_view oldText, std::string_view newText) {
+  size_t i = 0;
+  size_t j = 0;
+  while (i < line.size()) {
+    if (i >= first && line.substr(i).starts_with(oldText)) {
+      if (!result.substr(j).starts_with(newText)) return false;
+      i += oldText.size();
+      j += newText.size();
+    } else {
+      if (j >= result.size() || result[j] != line[i]) return false;
+      ++i;
+      ++j;
+    }
+  }
+  return j == result.size();
+}
+
+void CheckSnap(std::string_view line, std::string_view name, int32_t dv, const Outcome& outcome) {
+  const size_t np = line.find(name);
+  if (np == line.npos) {
+    Require(outcome.line == line && outcome.log.empty(), "a line without the name changed");
+    return;
+  }
+  Require(outcome.log.size() == 1, "not exactly one log line");
+  const std::string log = EncodeSystemText(outcome.log[0]);
+  const std::string head = "  Value: " + std::string(name) + ", Original: ";
+  Require(log.starts_with(head), "the log line does not begin with the name");
+  const size_t split = log.find(", Updated: ", head.size());
+  Require(split != log.npos, "the log line has no updated value");
+  const std::string original = log.substr(head.size(), split - head.size());
+  const std::string updated = log.substr(split + 11);
+
+  const size_t qp = line.find('"', np + name.size() + 2);
+  Require(qp != line.npos, "a value without its closing quote was accepted");
+  const std::string newText = std::string(name) + "=\"" + updated + "\"";
+  Require(ChangedOnlyAttributeText(line, outcome.line, np, line.substr(np, qp - np + 1), newText),
+          "the line changed outside the attribute's text");
+
+  // Snapping moves a value by less than half a step; both texts carry 15
+  // significant digits.
+  double before = 0.0;
+  double after = 0.0;
+  if (!TryParseDecimal(std::string_view(original), fs, before) ||
+      !TryParseDecimal(std::string_view(updated), fs, after)) {
+    return; // the largest values write past the largest double
+  }
+  const double halfStep = 1.000001 * std::fabs(0.5 / dv);
+  Require(std::fabs(after - before) <= halfStep + 1e-14 * (std::fabs(before) + std::fabs(after)),
+          "the value moved by half a step or more");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  const uint8_t dvChoice = data[0];
+  const uint8_t nameChoice = data[1];
+  rest.remove_prefix(2);
+
+  int32_t dv = dvChoice % 4 == 0 ? 10 : dvChoice % 4 == 1 ? 5 : 8;
+  if (dvChoice % 4 == 3 && rest.size() >= 4) {
+    std::memcpy(&dv, rest.data(), 4);
+    rest.remove_prefix(4);
+  }
+  static constexpr const char* kNames[] = {"m41", "m42", "m43"};
+  std::string_view name = nameChoice % 4 < 3 ? kNames[nameChoice % 4] : "";
+  if (nameChoice % 4 == 3) {
+    name = rest.substr(0, (nameChoice >> 2) % 8);
+    rest.remove_prefix(name.size());
+  }
+  const std::string line(rest);
+
+  const Outcome reference = Run([&](FixHost& host) {
+    return EncodeSystemText(FixValue(DecodeSystemText(line), DecodeSystemText(name), dv, fs, host));
+  });
+  const Outcome inPlace = Run([&](FixHost& host) {
+    std::string bytes = line;
+    std::string scratch = "left over " + line; // a reused buffer holds an earlier line
+    FixValueInPlace(bytes, name, dv, fs, host, scratch);
+    return bytes;
+  });
+
+  Require(inPlace.error == reference.error ||
+              (inPlace.error && reference.error && *inPlace.error == *reference.error),
+          "the two forms fail differently");
+  Require(inPlace.message == reference.message, "the two forms fail with different messages");
+  Require(inPlace.log == reference.log, "the two forms log differently");
+  Require(inPlace.line == reference.line, "the two forms give different bytes");
+
+  if (reference.error) {
+    Require(reference.log.empty(), "a failed attribute was logged");
+  } else {
+    CheckSnap(line, name, dv, reference);
+  }
+  return 0;
+}

@@ -1,0 +1,161 @@
+// Reading decimal text: the exact bits each text gives, the texts refused, and
+// the message that names them.
+#include "ParseDecimal.h"
+
+#include "DoubleBits.h"
+#include "Errors.h"
+#include "Utf8.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace vorlo {
+namespace {
+
+using testing::BitsOf;
+using testing::Describe;
+using testing::FromBits;
+
+const TFormatSettings fs{u'.', u' '};
+
+// The byte form reads code-page lines; for ASCII text it must agree exactly.
+std::optional<std::string> AsAscii(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t c : text) {
+    if (c >= 0x80) return std::nullopt;
+    bytes += static_cast<char>(c);
+  }
+  return bytes;
+}
+
+struct ReadCase {
+  std::u16string text;
+  uint64_t bits;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << '"' << ToUtf8(c.text) << "\" -> " << Describe(FromBits(c.bits));
+}
+
+class ReadsText : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadsText, GivesExactBits) {
+  const ReadCase& c = GetParam();
+  const double value = ParseDecimal(c.text, fs);
+  EXPECT_EQ(BitsOf(value), c.bits) << Describe(value);
+  if (const auto bytes = AsAscii(c.text)) {
+    double fromBytes = -1.0;
+    ASSERT_TRUE(TryParseDecimal(std::string_view(*bytes), fs, fromBytes));
+    EXPECT_EQ(BitsOf(fromBytes), c.bits) << Describe(fromBytes);
+  }
+}
+
+const std::u16string kHundredZeros(100, u'0');
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortTexts, ReadsText,
+    ::testing::Values(
+        ReadCase{u"12.345", 0x4028B0A3D70A3D71}, ReadCase{u"  -3.5  ", 0xC00C000000000000},
+        ReadCase{u"00012.50", 0x4029000000000000}, ReadCase{u"5.", 0x4014000000000000},
+        ReadCase{u".5", 0x3FE0000000000000}, ReadCase{u"1e5", 0x40F86A0000000000},
+        ReadCase{u"1e+0005", 0x40F86A0000000000}, ReadCase{u"1.5E-3", 0x3F589374BC6A7EFA},
+        // Leading zeros in the exponent count for nothing.
+        ReadCase{u"1e0000000000000000000001", 0x4024000000000000}));
+
+// No digit is required anywhere, and a minus sign survives a zero.
+INSTANTIATE_TEST_SUITE_P(
+    Zeros, ReadsText,
+    ::testing::Values(ReadCase{u"-0", 0x8000000000000000}, ReadCase{u"-0.000", 0x8000000000000000},
+                      ReadCase{u"-1E-400", 0x8000000000000000}, ReadCase{u".", 0},
+                      ReadCase{u"+.", 0}, ReadCase{u"E", 0}, ReadCase{u"e5", 0},
+                      ReadCase{u" .e ", 0}, ReadCase{u"-.", 0x8000000000000000},
+                      // Only the end right after the sign fails; a blank there does not.
+                      ReadCase{u"- ", 0x8000000000000000}, ReadCase{u"1e", 0x3FF0000000000000},
+                      ReadCase{u"1E+", 0x3FF0000000000000}, ReadCase{u"1E-", 0x3FF0000000000000},
+                      ReadCase{std::u16string(u"12\0abc", 6), 0x4028000000000000},
+                      ReadCase{std::u16string(u"7 \0 x", 5), 0x401C000000000000}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Extremes, ReadsText,
+    ::testing::Values(ReadCase{u"1E308", 0x7FE1CCF385EBC8A0},
+                      ReadCase{u"1E-320", 0x00000000000007E8}, ReadCase{u"1E-400", 0},
+                      ReadCase{u"2E-324", 0}, ReadCase{u"1E-700", 0}, ReadCase{u"1E-65536", 0},
+                      // 101 digits accumulate without overflow; the rounding of
+                      // each step and of the scaling leaves it 4 units above the
+                      // double nearest to 1E-200.
+                      ReadCase{u"1" + kHundredZeros + u"E-300", 0x16687E92154EF7B0}));
+
+// Where the digit-by-digit rounding departs from the nearest double.
+INSTANTIATE_TEST_SUITE_P(
+    AccumulationRounding, ReadsText,
+    ::testing::Values(ReadCase{u"0.1000000000000000055511151231257827", 0x3FB9999999999999},
+                      ReadCase{u"123456789012345678901234567890", 0x45F8EE90FF6C373D},
+                      ReadCase{u"9007199254740993", 0x4340000000000000},
+                      // Held exactly by a double, yet the code is added before 48 is taken away.
+                      ReadCase{u"9007199254740991", 0x4340000000000000},
+                      ReadCase{u"2.2250738585072014E-308", 0x000FFFFFFFFFFFFF}));
+
+class RejectsText : public ::testing::TestWithParam<std::u16string> {};
+
+TEST_P(RejectsText, WithConversionErrorNamingWholeText) {
+  const std::u16string& text = GetParam();
+  try {
+    const double value = ParseDecimal(text, fs);
+    ADD_FAILURE() << "accepted as " << Describe(value);
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), u"'" + text + u"' is not a valid floating point value");
+  }
+  if (const auto bytes = AsAscii(text)) {
+    double value = 0.0;
+    EXPECT_FALSE(TryParseDecimal(std::string_view(*bytes), fs, value)) << Describe(value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(NothingToRead, RejectsText,
+                         ::testing::Values(u"", u"   ", u"+", u"-", u"  +",
+                                           std::u16string(u"\0"
+                                                          u"12",
+                                                          3),
+                                           std::u16string(u"-\0"
+                                                          u"1",
+                                                          3)));
+
+INSTANTIATE_TEST_SUITE_P(Malformed, RejectsText,
+                         ::testing::Values(u"1,5", u"1 000", u"1..2", u"1.2.3", u"1E5.5", u"--1",
+                                           u"+-1", u"0x10", u"INF", u"NAN", u"1E+-2", u"1e5e"));
+
+// Only U+0020 is a blank; other spaces and digits of other scripts are not.
+INSTANTIATE_TEST_SUITE_P(ForeignCharacters, RejectsText,
+                         ::testing::Values(u"\t1", u"1\t", u"\n1", u"1\r", u"1\u00A0", u"\u00A01",
+                                           u"\uFF11\uFF12", u"1\u3000"));
+
+// 1.7976931348623157E308 is the largest double, yet scaling its 17 digits
+// overflows; 0E700 and the capped 1E65536 overflow before any multiplication.
+INSTANTIATE_TEST_SUITE_P(Overflow, RejectsText,
+                         ::testing::Values(u"1E309", u"1.7976931348623157E308", u"0E700",
+                                           u"1E65536", u"-1E309",
+                                           u"1" + std::u16string(400, u'0') + u"E-300"));
+
+TEST(ConversionError, MessageIsUtf16AndWhatIsUtf8) {
+  const std::u16string text = u" \uFF11\u00E9 ";
+  try {
+    ParseDecimal(text, fs);
+    FAIL() << "accepted";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Message(), u"' \uFF11\u00E9 ' is not a valid floating point value");
+    EXPECT_STREQ(e.what(), "' \xEF\xBC\x91\xC3\xA9 ' is not a valid floating point value");
+  }
+}
+
+TEST(DecimalSeparator, OnlyTheFormatsSeparatorIsRead) {
+  const TFormatSettings comma{u',', u'.'};
+  EXPECT_EQ(ParseDecimal(u"12,5", comma), 12.5);
+  EXPECT_EQ(ParseDecimal(u"-,25E1", comma), -2.5);
+  EXPECT_THROW(ParseDecimal(u"12.5", comma), EConvertError);
+  EXPECT_THROW(ParseDecimal(u"1.000", comma), EConvertError);
+}
+
+} // namespace
+} // namespace vorlo
