@@ -1,5 +1,6 @@
 #include "FixValue.h"
 
+#include <bit>
 #include <cmath>
 
 #include "Errors.h"
@@ -22,8 +23,28 @@ template size_t FindChar<char16_t>(std::u16string_view, char16_t, size_t);
 
 namespace {
 
-void AppendText(std::u16string& out, std::u16string_view text) { out += text; }
-void AppendText(std::u16string& out, std::string_view text) { out += DecodeSystemText(text); }
+char16_t Widen(char16_t c) { return c; }
+char16_t Widen(char c) { return DecodeSystemChar(c); }
+
+// First occurrence of needle at or after from. Names and attribute texts are
+// short and their first character is rare enough that a scan for it with an
+// inline compare of the rest beats the general search.
+template <class Ch>
+size_t Find(std::basic_string_view<Ch> text, std::basic_string_view<Ch> needle, size_t from) {
+  if (needle.empty() || text.size() < needle.size()) return text.find(needle, from);
+  const Ch* const data = text.data();
+  const size_t last = text.size() - needle.size();
+  while (from <= last) {
+    const Ch* const hit = std::char_traits<Ch>::find(data + from, last - from + 1, needle[0]);
+    if (hit == nullptr) break;
+    const size_t at = static_cast<size_t>(hit - data);
+    size_t i = 1;
+    while (i < needle.size() && data[at + i] == needle[i]) ++i;
+    if (i == needle.size()) return at;
+    from = at + 1;
+  }
+  return text.npos;
+}
 
 // Rewrites one attribute of line into out; false when line stays as it is, in
 // which case out is left unspecified.
@@ -34,7 +55,7 @@ bool Snap(std::basic_string_view<Ch> line, std::basic_string_view<Ch> name, int3
   const double st = 1.0 / static_cast<double>(dv);
   const double hs = st / 2.0;
 
-  const size_t np = line.find(name);
+  const size_t np = Find(line, name, 0);
   if (np == line.npos) return false;
   // The two characters after the name stand for =" and are not examined.
   const size_t vs = np + name.size() + 2;
@@ -47,7 +68,7 @@ bool Snap(std::basic_string_view<Ch> line, std::basic_string_view<Ch> name, int3
   double ov;
   if (!TryParseDecimal(valueText, fs, ov)) {
     std::u16string text;
-    AppendText(text, valueText);
+    for (const Ch c : valueText) text += Widen(c);
     throw EConvertError(text);
   }
 
@@ -71,30 +92,47 @@ bool Snap(std::basic_string_view<Ch> line, std::basic_string_view<Ch> name, int3
   if (dev < 0.0 && dev > (0.0 - hs)) nv = gi * st;
   if (fdev < 0.0 && fdev > (0.0 - hs)) nv = below * st;
 
-  char16_t original[kFormatDecimalMax];
-  const size_t originalLength = FormatDecimalTo(original, ov, fs);
-  Ch updated[kFormatDecimalMax];
-  const size_t updatedLength = FormatDecimalTo(updated, nv, fs);
-
+  // The log line is built in place: it is written for every attribute of a
+  // file that may hold millions.
+  constexpr std::u16string_view kValue = u"  Value: ";
+  constexpr std::u16string_view kOriginal = u", Original: ";
+  constexpr std::u16string_view kUpdated = u", Updated: ";
   thread_local std::u16string log;
-  log.assign(u"  Value: ");
-  AppendText(log, name);
-  log.append(u", Original: ").append(original, originalLength).append(u", Updated: ");
-  for (size_t i = 0; i < updatedLength; ++i) log += static_cast<char16_t>(updated[i]);
-  host.AppendLog(log);
+  log.resize(kValue.size() + name.size() + kOriginal.size() + kUpdated.size() +
+             2 * kFormatDecimalMax);
+  char16_t* const text = log.data();
+  size_t n = kValue.copy(text, kValue.size());
+  for (const Ch c : name) text[n++] = Widen(c);
+  n += kOriginal.copy(text + n, kOriginal.size());
+  const size_t originalStart = n;
+  n += FormatDecimalTo(text + n, ov, fs);
+  const size_t originalLength = n - originalStart;
+  n += kUpdated.copy(text + n, kUpdated.size());
+
+  Ch updated[kFormatDecimalMax];
+  size_t updatedLength;
+  if (std::bit_cast<uint64_t>(nv) == std::bit_cast<uint64_t>(ov)) {
+    updatedLength = originalLength;
+    for (size_t i = 0; i < originalLength; ++i) updated[i] = static_cast<Ch>(text[originalStart + i]);
+  } else {
+    updatedLength = FormatDecimalTo(updated, nv, fs);
+  }
+  for (size_t i = 0; i < updatedLength; ++i) text[n++] = Widen(updated[i]);
+  host.AppendLog(std::u16string_view(text, n));
 
   const std::basic_string_view<Ch> oldText = line.substr(np, qp - np + 1);
   const size_t newLength = name.size() + 2 + updatedLength + 1;
-  if (oldText.size() == newLength && oldText.substr(name.size() + 2, updatedLength) ==
-                                         std::basic_string_view<Ch>(updated, updatedLength) &&
-      oldText[name.size()] == Ch('=') && oldText[name.size() + 1] == Ch('"')) {
+  if (oldText.size() == newLength && oldText[name.size()] == Ch('=') &&
+      oldText[name.size() + 1] == Ch('"') &&
+      oldText.substr(name.size() + 2, updatedLength) ==
+          std::basic_string_view<Ch>(updated, updatedLength)) {
     return false; // replacing every occurrence by itself
   }
 
   out.clear();
   out.reserve(line.size() + newLength);
   size_t from = 0;
-  for (size_t at = np; at != line.npos; at = line.find(oldText, from)) {
+  for (size_t at = np; at != line.npos; at = Find(line, oldText, from)) {
     out.append(line.data() + from, at - from);
     out.append(name).append(1, Ch('=')).append(1, Ch('"'));
     out.append(updated, updatedLength).append(1, Ch('"'));

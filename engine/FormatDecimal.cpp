@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "ScaleByPow10.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 constexpr uint64_t kPow10_14 = 100000000000000ULL;
 constexpr uint64_t kPow10_15 = 1000000000000000ULL;
+
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536"
+                          "37383940414243444546474849505152535455565758596061626364656667686970717273"
+                          "7475767778798081828384858687888990919293949596979899";
 
 // The value as 0.d1d2... x 10^exponent, with at most 15 digits and no
 // trailing zero; no digits for zero.
@@ -49,15 +54,20 @@ DigitForm Digits(double a, uint64_t fraction, uint32_t biasedExponent) {
       ++e;
     }
   }
+  // top has exactly 15 digits: one, then seven pairs.
+  auto pair = [](char* at, uint64_t v) { std::memcpy(at, kPairs + 2 * v, 2); };
+  const uint64_t high = top / 100000000;
+  const uint64_t low = top % 100000000;
+  form.digits[0] = static_cast<char>('0' + high / 1000000);
+  pair(form.digits + 1, high / 10000 % 100);
+  pair(form.digits + 3, high / 100 % 100);
+  pair(form.digits + 5, high % 100);
+  pair(form.digits + 7, low / 1000000);
+  pair(form.digits + 9, low / 10000 % 100);
+  pair(form.digits + 11, low / 100 % 100);
+  pair(form.digits + 13, low % 100);
   int count = 15;
-  while (top % 10 == 0) {
-    top /= 10;
-    --count;
-  }
-  for (int i = count - 1; i >= 0; --i) {
-    form.digits[i] = static_cast<char>('0' + top % 10);
-    top /= 10;
-  }
+  while (form.digits[count - 1] == '0') --count;
   form.count = count;
   form.exponent = e;
   return form;

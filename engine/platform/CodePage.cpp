@@ -11,10 +11,6 @@ constexpr char16_t kHigh[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-char16_t Decode(unsigned char b) {
-  return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b);
-}
-
 int Encode(char16_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
   for (int i = 0; i < 32; ++i) {
@@ -25,9 +21,14 @@ int Encode(char16_t c) {
 
 } // namespace
 
+char16_t DecodeSystemChar(char byte) {
+  const auto b = static_cast<unsigned char>(byte);
+  return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b);
+}
+
 std::u16string DecodeSystemText(std::string_view bytes) {
   std::u16string text(bytes.size(), u'\0');
-  for (size_t i = 0; i < bytes.size(); ++i) text[i] = Decode(static_cast<unsigned char>(bytes[i]));
+  for (size_t i = 0; i < bytes.size(); ++i) text[i] = DecodeSystemChar(bytes[i]);
   return text;
 }
 

@@ -8,6 +8,7 @@
 
 namespace vorlo {
 
+char16_t DecodeSystemChar(char byte);
 std::u16string DecodeSystemText(std::string_view bytes);
 // Characters the code page cannot hold become "?".
 std::string EncodeSystemText(std::u16string_view text);
