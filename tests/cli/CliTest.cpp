@@ -156,9 +156,15 @@ TEST_F(CliTest, HelpAndVersion) {
 }
 
 struct BadArguments {
+  std::string name;
   std::vector<std::string> args;
   std::string complaint;
 };
+
+void PrintTo(const BadArguments& bad, std::ostream* os) {
+  *os << "arguments:";
+  for (const std::string& arg : bad.args) *os << " '" << arg << "'";
+}
 
 class CliUsageTest : public CliTest, public testing::WithParamInterface<BadArguments> {};
 
@@ -177,12 +183,16 @@ TEST_P(CliUsageTest, ExitsWithTwoAndUsage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliUsageTest,
-    testing::Values(BadArguments{{}, "no FILE given"},
-                    BadArguments{{"--mode", "GK"}, "no FILE given"},
-                    BadArguments{{"a.ztq", "--bogus"}, "unknown option '--bogus'"},
-                    BadArguments{{"a.ztq", "-m", "GK"}, "unknown option '-m'"},
-                    BadArguments{{"--mode", "gk", "a.ztq"}, "invalid mode 'gk' (use KK or GK)"},
-                    BadArguments{{"--mode=", "a.ztq"}, "invalid mode '' (use KK or GK)"},
-                    BadArguments{{"a.ztq", "--mode"}, "option '--mode' needs a value (KK or GK)"}));
+    testing::Values(
+        BadArguments{"NoFile", {}, "no FILE given"},
+        BadArguments{"ModeButNoFile", {"--mode", "GK"}, "no FILE given"},
+        BadArguments{"UnknownOption", {"a.ztq", "--bogus"}, "unknown option '--bogus'"},
+        BadArguments{"ShortOption", {"a.ztq", "-m", "GK"}, "unknown option '-m'"},
+        BadArguments{
+            "LowerCaseMode", {"--mode", "gk", "a.ztq"}, "invalid mode 'gk' (use KK or GK)"},
+        BadArguments{"EmptyMode", {"--mode=", "a.ztq"}, "invalid mode '' (use KK or GK)"},
+        BadArguments{
+            "MissingModeValue", {"a.ztq", "--mode"}, "option '--mode' needs a value (KK or GK)"}),
+    [](const testing::TestParamInfo<BadArguments>& param) { return param.param.name; });
 
 } // namespace
