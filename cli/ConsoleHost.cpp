@@ -26,24 +26,28 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-bool IsAscii(std::u16string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
-}
-
 } // namespace
 
 ConsoleHost::ConsoleHost() : buffer_(new char[kCapacity]) {}
 
 void ConsoleHost::AppendLog(std::u16string_view line) {
-  // Log lines are nearly always ASCII: narrow them straight into the buffer.
-  if (IsAscii(line) && line.size() < kCapacity) {
+  // Log lines are nearly always ASCII: narrow them straight into the buffer in
+  // one pass that the compiler vectorizes, and keep them if that was right.
+  if (line.size() < kCapacity) {
     if (kCapacity - used_ < line.size()) Flush();
-    std::transform(line.begin(), line.end(), buffer_.get() + used_,
-                   [](char16_t c) { return static_cast<char>(c); });
-    used_ += line.size();
-  } else {
-    Put(ToUtf8(line));
+    char* const out = buffer_.get() + used_;
+    char16_t seen = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      seen |= line[i];
+      out[i] = static_cast<char>(line[i]);
+    }
+    if (seen < 0x80) {
+      used_ += line.size();
+      Put("\n");
+      return;
+    }
   }
+  Put(ToUtf8(line));
   Put("\n");
 }
 
