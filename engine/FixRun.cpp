@@ -10,7 +10,7 @@ namespace vorlo {
 
 namespace {
 
-// The log counts in 32 bits and wraps, as the counters it shows do.
+// The line and translation counts are 32 bits wide and wrap instead of overflowing.
 int32_t Next(int32_t count) {
   return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
 }
@@ -25,6 +25,7 @@ std::u16string Counted(std::u16string_view caption, int64_t count) {
   return line;
 }
 
+// The candidate output names beside the input, numbered from 1.
 class OutputNames {
 public:
   OutputNames(std::u16string_view folder, std::u16string base, std::u16string tname)
@@ -45,7 +46,7 @@ private:
   int64_t number_ = 1;
 };
 
-// Steps 6 to 8: copies the lines, snapping the translation lines of stones
+// Opens both files, copies the lines, snapping the translation lines of stones
 // sections, and publishes the output. Returns the number of lines read.
 int32_t CopyLines(const std::u16string& inputPath, std::u16string_view folder, OutputNames& names,
                   const ModeSettings& mode, const TFormatSettings& fs, int32_t& trc,
@@ -102,7 +103,7 @@ std::u16string StripExt(std::u16string_view fileName) {
 
 void FixRun(std::u16string_view inputPath, const ModeSettings& mode, const TFormatSettings& fs,
             int32_t& trc, FixHost& host) {
-  // Our own copy: the host's events in step 4 may change what the caller holds.
+  // Our own copy: events the host handles below may change what the caller holds.
   const std::u16string input(inputPath);
   const size_t slash = input.rfind(u'/');
   const size_t nameStart = slash == input.npos ? 0 : slash + 1;

@@ -93,7 +93,7 @@ bool FileExists(std::u16string_view path) {
 
 InputFile::InputFile(std::u16string_view path) : path_(path) {
   const std::string name = ToUtf8(path);
-  fd_ = UniqueFd(Open(AT_FDCWD, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  fd_ = UniqueFd(Open(AT_FDCWD, name.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd_.Get() < 0) {
     const int error = errno;
     // A missing folder on the way makes the name invalid, not the file missing.

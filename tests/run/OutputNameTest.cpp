@@ -119,6 +119,12 @@ const NameCase kNameCases[] = {
     {"NoDot", "house", u"KK", {}, {"_updated_KK_1.ztq"}},
     {"LeadingDotOnly", ".house", u"KK", {}, {"_updated_KK_1.ztq"}},
     {"ExtensionNotFollowed", "house.txt", u"KK", {}, {"house_updated_KK_1.ztq"}},
+    // The longest name the folder takes; its hidden temporary must still fit.
+    {"LongestName",
+     std::string(238, 'h') + ".ztq",
+     u"KK",
+     {},
+     {std::string(238, 'h') + "_updated_KK_1.ztq"}},
     {"ColonIsOrdinary", "C:house.ztq", u"KK", {}, {"C:house_updated_KK_1.ztq"}},
     {"LinkToFileTaken",
      "house.ztq",
