@@ -1,0 +1,47 @@
+#include "CommandLine.h"
+
+#include "Utf8.h"
+
+#include <string_view>
+
+namespace vorlo {
+
+namespace {
+
+ModeSettings ModeNamed(std::string_view name) {
+  if (name == "KK") return {10, 5, u"KK"};
+  if (name == "GK") return {8, 8, u"GK"};
+  throw UsageError(u"invalid mode '" + FromUtf8(name) + u"' (use KK or GK)");
+}
+
+} // namespace
+
+CommandLine ParseCommandLine(std::span<char* const> args) {
+  CommandLine cmd;
+  bool options = true;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!options || arg.size() < 2 || arg[0] != '-') {
+      cmd.files.push_back(FromUtf8(arg));
+    } else if (arg == "--") {
+      options = false;
+    } else if (arg == "--help") {
+      cmd.action = CommandLine::Action::Help;
+      return cmd;
+    } else if (arg == "--version") {
+      cmd.action = CommandLine::Action::Version;
+      return cmd;
+    } else if (arg == "--mode") {
+      if (++i == args.size()) throw UsageError(u"option '--mode' needs a value (KK or GK)");
+      cmd.mode = ModeNamed(args[i]);
+    } else if (arg.starts_with("--mode=")) {
+      cmd.mode = ModeNamed(arg.substr(7));
+    } else {
+      throw UsageError(u"unknown option '" + FromUtf8(arg) + u"'");
+    }
+  }
+  if (cmd.files.empty()) throw UsageError(u"no FILE given");
+  return cmd;
+}
+
+} // namespace vorlo

@@ -1,0 +1,30 @@
+// The arguments of vorlofix-cli: what to do, in which mode, on which files.
+#pragma once
+
+#include "Errors.h"
+#include "ModeSettings.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vorlo {
+
+// Arguments that make no sense; the message names the offending one.
+class UsageError : public Error {
+public:
+  using Error::Error;
+};
+
+struct CommandLine {
+  enum class Action { Run, Help, Version };
+  Action action = Action::Run;
+  ModeSettings mode;
+  std::vector<std::u16string> files;
+};
+
+// Options may stand anywhere before "--"; the first --help or --version wins.
+// Throws UsageError for an unknown option, a missing or bad mode, or no file.
+CommandLine ParseCommandLine(std::span<char* const> args);
+
+} // namespace vorlo

@@ -1,0 +1,39 @@
+// The fix run's host on a terminal: the log goes to standard output, error
+// reports to standard error, and there is nothing to show or to paint.
+#pragma once
+
+#include "FixHost.h"
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+namespace vorlo {
+
+class ConsoleHost final : public FixHost {
+public:
+  ConsoleHost();
+
+  // Buffered: a run's log reaches standard output only through Flush.
+  void AppendLog(std::u16string_view line) override;
+  void SetInputName(std::u16string_view) override {}
+  void SetOutputName(std::u16string_view) override {}
+  void ProcessPendingEvents() override {}
+
+  void Flush();
+  // Flushes the log first, so that a report follows the lines before it.
+  void ReportError(std::string_view line);
+
+  // The errno of the first failed write to standard output, 0 when none
+  // failed; the log is dropped from then on.
+  int OutputError() const { return outputError_; }
+
+private:
+  void Put(std::string_view bytes);
+
+  std::unique_ptr<char[]> buffer_;
+  size_t used_ = 0;
+  int outputError_ = 0;
+};
+
+} // namespace vorlo

@@ -1,0 +1,81 @@
+// vorlofix-cli: the fix run of the window, for batch use and scripts.
+#include "CommandLine.h"
+#include "ConsoleHost.h"
+#include "ErrorReportText.h"
+#include "FixRun.h"
+#include "Utf8.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+
+namespace {
+
+constexpr const char* kUsage = "Usage: vorlofix-cli [--mode KK|GK] FILE...\n";
+
+constexpr const char* kHelp =
+    "Snaps the mispositioned stones of Vorlo ZTQ files onto the grid of a mode.\n"
+    "Each FILE is copied to a new file beside it, named after its base name,\n"
+    "\"_updated_\", the mode, \"_\" and the first free number, with the extension\n"
+    ".ztq; the FILE itself is never changed. The log goes to standard output,\n"
+    "an error report for a FILE that fails to standard error, and the next FILE\n"
+    "is fixed all the same.\n"
+    "\n"
+    "  --mode KK|GK  grid steps: KK 0.1 for m41 and m43, 0.2 for m42 (default);\n"
+    "                GK 0.125 for all three\n"
+    "  --help        show this help and exit\n"
+    "  --version     show the version and exit\n"
+    "  --            treat every later argument as a FILE\n"
+    "\n"
+    "Exit status: 0 when every FILE was fixed, 1 when any failed, 2 for bad\n"
+    "arguments.\n";
+
+int RunAll(const vorlo::CommandLine& cmd) {
+  const vorlo::TFormatSettings fs{u'.', u' '};
+  vorlo::ConsoleHost host;
+  bool failed = false;
+  for (const std::u16string& file : cmd.files) {
+    int32_t trc = 0;
+    try {
+      vorlo::FixRun(file, cmd.mode, fs, trc, host);
+    } catch (const vorlo::Error& e) {
+      host.ReportError(vorlo::ToUtf8(vorlo::ErrorReportText(e.Message())));
+      failed = true;
+    }
+    host.Flush();
+  }
+  if (host.OutputError() != 0) {
+    host.ReportError(std::string("vorlofix-cli: cannot write the log: ") +
+                     std::strerror(host.OutputError()));
+    failed = true;
+  }
+  return failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  vorlo::CommandLine cmd;
+  try {
+    cmd = vorlo::ParseCommandLine(
+        std::span<char* const>(argv, static_cast<size_t>(argc)).subspan(argc > 0 ? 1 : 0));
+  } catch (const vorlo::UsageError& e) {
+    std::fprintf(stderr, "vorlofix-cli: %s\n%sTry 'vorlofix-cli --help' for more information.\n",
+                 e.what(), kUsage);
+    return 2;
+  }
+  switch (cmd.action) {
+  case vorlo::CommandLine::Action::Help:
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
+  case vorlo::CommandLine::Action::Version:
+    std::fputs("vorlofix-cli " VORLOFIX_VERSION "\n", stdout);
+    return 0;
+  case vorlo::CommandLine::Action::Run:
+    break;
+  }
+  return RunAll(cmd);
+}

@@ -1,0 +1,198 @@
+// vorlofix-cli as a script sees it: exit statuses, the two streams and the
+// files it leaves, on real files in a temporary folder.
+#include "RunProcess.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One translation line whose m41 and m42 carry float noise and whose m43 lies
+// on the grid.
+const std::string kInput = "<stones>\r\n"
+                           "<translation m41=\"12.399999618530273\" m42=\"-0.96000003814697266\""
+                           " m43=\"3\"/>\r\n"
+                           "</stones>\r\n";
+const std::string kFixedKK = "<stones>\r\n"
+                             "<translation m41=\"12.4\" m42=\"-1\" m43=\"3\"/>\r\n"
+                             "</stones>\r\n";
+const std::string kFixedGK = "<stones>\r\n"
+                             "<translation m41=\"12.375\" m42=\"-1\" m43=\"3\"/>\r\n"
+                             "</stones>\r\n";
+// Fails at its first value, after the "Found: " line.
+const std::string kBadValue = "<stones>\r\n<translation m41=\"0,5\"/>\r\n";
+
+std::string LogKK(const std::string& input) {
+  return "Opened: " + input +
+         "\n"
+         "Found: 2\n"
+         "  Value: m41, Original: 12.3999996185303, Updated: 12.4\n"
+         "  Value: m42, Original: -0.960000038146973, Updated: -1\n"
+         "  Value: m43, Original: 3, Updated: 3\n"
+         "Work done. \n"
+         "Total lines: 3\n"
+         "Lines processed: 1\n";
+}
+
+class CliTest : public testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vorlofix-cli-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    EXPECT_TRUE(in.good()) << name << " is missing";
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  std::set<std::string> Files() {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    return names;
+  }
+  ProcessResult Run(const std::vector<std::string>& args, Capture capture = Capture::Separate) {
+    return RunProcess(VORLOFIX_CLI, args, dir_, capture);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(CliTest, FixesAFileInModeKKByDefault) {
+  Write("house.ztq", kInput);
+  const ProcessResult r = Run({"house.ztq"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, LogKK("house.ztq"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Read("house_updated_KK_1.ztq"), kFixedKK);
+  EXPECT_EQ(Read("house.ztq"), kInput);
+}
+
+// "--" lets a file name begin with "-"; GK snaps m41 to 0.125, not 0.1.
+TEST_F(CliTest, ModeGKAfterOptionsEnd) {
+  Write("-x.ztq", kInput);
+  const ProcessResult r = Run({"--mode", "GK", "--", "-x.ztq"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("  Value: m41, Original: 12.3999996185303, Updated: 12.375\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Read("-x_updated_GK_1.ztq"), kFixedGK);
+  EXPECT_EQ(Files(), (std::set<std::string>{"-x.ztq", "-x_updated_GK_1.ztq"}));
+}
+
+// A file name that is not UTF-8 reaches the file system and the log unchanged.
+TEST_F(CliTest, RawBytesInFileNamesSurvive) {
+  const std::string name = "caf\xE9.ztq";
+  Write(name, kInput);
+  const ProcessResult r = Run({"--mode=KK", name});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, LogKK(name));
+  EXPECT_EQ(Read("caf\xE9_updated_KK_1.ztq"), kFixedKK);
+}
+
+// A failing file is reported and the next one still runs, with trc from 0.
+TEST_F(CliTest, FailuresInTheMiddleDoNotStopTheBatch) {
+  Write("a.ztq", kInput);
+  Write("bad.ztq", kBadValue);
+  Write("b.ztq", kInput);
+  const std::vector<std::string> args = {"a.ztq", "missing.ztq", "bad.ztq", "b.ztq"};
+
+  const ProcessResult r = Run(args);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, LogKK("a.ztq") + "Opened: missing.ztq\n" + "Opened: bad.ztq\nFound: 2\n" +
+                       LogKK("b.ztq"));
+  EXPECT_EQ(r.err, "The specified file was not found.\n"
+                   "'0,5' is not a valid floating point value.\n");
+  EXPECT_EQ(Read("a_updated_KK_1.ztq"), kFixedKK);
+  EXPECT_EQ(Read("b_updated_KK_1.ztq"), kFixedKK);
+  EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "bad.ztq", "b.ztq", "a_updated_KK_1.ztq",
+                                            "b_updated_KK_1.ztq"}));
+
+  // On one terminal each report stands right after the log of its own run.
+  const ProcessResult merged = Run(args, Capture::Merged);
+  EXPECT_EQ(merged.status, 1);
+  EXPECT_EQ(merged.out, LogKK("a.ztq") + "Opened: missing.ztq\n" +
+                            "The specified file was not found.\n" + "Opened: bad.ztq\nFound: 2\n" +
+                            "'0,5' is not a valid floating point value.\n" + LogKK("b.ztq"));
+  EXPECT_EQ(Read("b_updated_KK_2.ztq"), kFixedKK);
+}
+
+TEST_F(CliTest, LogThatCannotBeWrittenFailsTheCommand) {
+  Write("a.ztq", kInput);
+  const ProcessResult r = Run({"a.ztq"}, Capture::OutputIsFull);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vorlofix-cli: cannot write the log: No space left on device\n");
+  EXPECT_EQ(Read("a_updated_KK_1.ztq"), kFixedKK);
+}
+
+TEST_F(CliTest, HelpAndVersion) {
+  Write("a.ztq", kInput);
+  const ProcessResult help = Run({"a.ztq", "--help", "--bogus"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: vorlofix-cli [--mode KK|GK] FILE...\n")) << help.out;
+  EXPECT_NE(help.out.find("--version"), std::string::npos);
+  EXPECT_EQ(help.err, "");
+
+  const ProcessResult version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "vorlofix-cli " VORLOFIX_VERSION "\n");
+  EXPECT_EQ(version.err, "");
+
+  EXPECT_EQ(Files(), std::set<std::string>{"a.ztq"});
+}
+
+struct BadArguments {
+  std::string name;
+  std::vector<std::string> args;
+  std::string complaint;
+};
+
+void PrintTo(const BadArguments& bad, std::ostream* os) {
+  *os << "arguments:";
+  for (const std::string& arg : bad.args) *os << " '" << arg << "'";
+}
+
+class CliUsageTest : public CliTest, public testing::WithParamInterface<BadArguments> {};
+
+// Nothing runs: not even the files named before the bad argument.
+TEST_P(CliUsageTest, ExitsWithTwoAndUsage) {
+  Write("a.ztq", kInput);
+  const ProcessResult r = Run(GetParam().args);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "vorlofix-cli: " + GetParam().complaint +
+                       "\n"
+                       "Usage: vorlofix-cli [--mode KK|GK] FILE...\n"
+                       "Try 'vorlofix-cli --help' for more information.\n");
+  EXPECT_EQ(Files(), std::set<std::string>{"a.ztq"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUsageTest,
+    testing::Values(
+        BadArguments{"NoFile", {}, "no FILE given"},
+        BadArguments{"ModeButNoFile", {"--mode", "GK"}, "no FILE given"},
+        BadArguments{"UnknownOption", {"a.ztq", "--bogus"}, "unknown option '--bogus'"},
+        BadArguments{"ShortOption", {"a.ztq", "-m", "GK"}, "unknown option '-m'"},
+        BadArguments{
+            "LowerCaseMode", {"--mode", "gk", "a.ztq"}, "invalid mode 'gk' (use KK or GK)"},
+        BadArguments{"EmptyMode", {"--mode=", "a.ztq"}, "invalid mode '' (use KK or GK)"},
+        BadArguments{
+            "MissingModeValue", {"a.ztq", "--mode"}, "option '--mode' needs a value (KK or GK)"}),
+    [](const testing::TestParamInfo<BadArguments>& param) { return param.param.name; });
+
+} // namespace
