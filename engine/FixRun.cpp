@@ -1,10 +1,12 @@
 #include "FixRun.h"
 
-#include "FixValue.h"
+#include "FixValueInPlace.h"
 #include "IntegerText.h"
 #include "LineReader.h"
 #include "OutputFile.h"
 #include "platform/FileSystem.h"
+
+#include <cstring>
 
 namespace vorlo {
 
@@ -15,8 +17,26 @@ int32_t Next(int32_t count) {
   return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
 }
 
-bool Contains(std::string_view line, std::string_view text) {
-  return line.find(text) != line.npos;
+// Which of the three tags a line holds anywhere. All three begin with "<",
+// so one pass over the line's "<" answers them together.
+struct Tags {
+  bool stonesEnd = false;
+  bool stonesStart = false;
+  bool translation = false;
+};
+
+Tags FindTags(std::string_view line) {
+  Tags tags;
+  const char* const end = line.data() + line.size();
+  for (const char* at = line.data();;) {
+    at = static_cast<const char*>(std::memchr(at, '<', static_cast<size_t>(end - at)));
+    if (at == nullptr) return tags;
+    const std::string_view rest(at, static_cast<size_t>(end - at));
+    tags.stonesEnd |= rest.starts_with("</stones>");
+    tags.stonesStart |= rest.starts_with("<stones>");
+    tags.translation |= rest.starts_with("<translation");
+    ++at;
+  }
 }
 
 std::u16string Counted(std::u16string_view caption, int64_t count) {
@@ -63,12 +83,13 @@ int32_t CopyLines(const std::u16string& inputPath, std::u16string_view folder, O
   while (!reader.AtEnd()) {
     lineCount = Next(lineCount);
     const std::string_view text = reader.ReadLine();
-    if (Contains(text, "</stones>")) {
+    const Tags tags = FindTags(text);
+    if (tags.stonesEnd) {
       inStones = false;
-    } else if (Contains(text, "<stones>")) {
+    } else if (tags.stonesStart) {
       inStones = true;
     }
-    if (inStones && Contains(text, "<translation")) {
+    if (inStones && tags.translation) {
       found.assign(u"Found: ");
       AppendInteger(found, lineCount);
       host.AppendLog(found);

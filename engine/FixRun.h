@@ -2,13 +2,13 @@
 // snapping the stone positions of every translation line in a stones section.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
 #include "FixHost.h"
 #include "FormatSettings.h"
 #include "ModeSettings.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace vorlo {
 

@@ -1,10 +1,10 @@
 #include "FormatDecimal.h"
 
+#include "ScaleByPow10.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
-#include "ScaleByPow10.h"
 
 namespace vorlo {
 
@@ -13,9 +13,10 @@ namespace {
 constexpr uint64_t kPow10_14 = 100000000000000ULL;
 constexpr uint64_t kPow10_15 = 1000000000000000ULL;
 
-constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536"
-                          "37383940414243444546474849505152535455565758596061626364656667686970717273"
-                          "7475767778798081828384858687888990919293949596979899";
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536"
+    "37383940414243444546474849505152535455565758596061626364656667686970717273"
+    "7475767778798081828384858687888990919293949596979899";
 
 // The value as 0.d1d2... x 10^exponent, with at most 15 digits and no
 // trailing zero; no digits for zero.
@@ -73,16 +74,14 @@ DigitForm Digits(double a, uint64_t fraction, uint32_t biasedExponent) {
   return form;
 }
 
-template <class Ch>
-size_t Put(Ch* out, size_t n, const char* text) {
+template <class Ch> size_t Put(Ch* out, size_t n, const char* text) {
   while (*text) out[n++] = Ch(*text++);
   return n;
 }
 
 } // namespace
 
-template <class Ch>
-size_t FormatDecimalTo(Ch* out, double value, const TFormatSettings& fs) {
+template <class Ch> size_t FormatDecimalTo(Ch* out, double value, const TFormatSettings& fs) {
   const auto bits = std::bit_cast<uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const auto biasedExponent = static_cast<uint32_t>((bits >> 52) & 0x7FF);

@@ -2,10 +2,10 @@
 // fixed notation from 0.0001 up to 10^15 and scientific notation outside.
 #pragma once
 
+#include "FormatSettings.h"
+
 #include <cstddef>
 #include <string>
-
-#include "FormatSettings.h"
 
 namespace vorlo {
 
@@ -14,8 +14,7 @@ inline constexpr size_t kFormatDecimalMax = 32;
 
 // Writes the text to out (at least kFormatDecimalMax units) and returns its
 // length. Never fails: infinities give "INF" or "-INF", a NaN gives "NAN".
-template <class Ch>
-size_t FormatDecimalTo(Ch* out, double value, const TFormatSettings& fs);
+template <class Ch> size_t FormatDecimalTo(Ch* out, double value, const TFormatSettings& fs);
 
 std::u16string FormatDecimal(double value, const TFormatSettings& fs);
 

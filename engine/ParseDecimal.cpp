@@ -1,10 +1,10 @@
 #include "ParseDecimal.h"
 
-#include <cmath>
-#include <cstdint>
-
 #include "Errors.h"
 #include "ScaleByPow10.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace vorlo {
 

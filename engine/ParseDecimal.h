@@ -3,9 +3,9 @@
 // nearest double.
 #pragma once
 
-#include <string_view>
-
 #include "FormatSettings.h"
+
+#include <string_view>
 
 namespace vorlo {
 

@@ -8,6 +8,7 @@
 #include "Errors.h"
 #include "FixHost.h"
 #include "FixValue.h"
+#include "FixValueInPlace.h"
 #include "ParseDecimal.h"
 #include "platform/CodePage.h"
 

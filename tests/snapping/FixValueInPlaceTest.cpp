@@ -2,6 +2,7 @@
 // decoded text: the same bytes, the same log, the same error.
 #include "Errors.h"
 #include "FixValue.h"
+#include "FixValueInPlace.h"
 #include "RecordingHost.h"
 #include "Utf8.h"
 #include "platform/CodePage.h"

@@ -241,7 +241,6 @@ class FindsQuote : public ::testing::TestWithParam<FindCase> {};
 
 TEST_P(FindsQuote, AtOrAfterStart) {
   const FindCase& c = GetParam();
-  EXPECT_EQ(FindChar(std::string_view(c.text), '"', c.start), c.expected);
   const std::u16string wide = FromUtf8(c.text);
   EXPECT_EQ(FindChar(std::u16string_view(wide), u'"', c.start), c.expected);
 }

@@ -1,0 +1,143 @@
+#include "FixValueInPlace.h"
+
+#include "Errors.h"
+#include "FormatDecimal.h"
+#include "ParseDecimal.h"
+#include "SnapToGrid.h"
+#include "platform/CodePage.h"
+
+#include <bit>
+#include <cstring>
+
+namespace vorlo {
+
+namespace {
+
+char16_t Widen(char c) {
+  return c >= 0 ? char16_t(c) : DecodeSystemChar(c);
+}
+
+uint64_t Load8(const char* at) {
+  uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// 0x80 in every byte of word that equals the byte whose copies fill pattern.
+uint64_t EqualBytes(uint64_t word, uint64_t pattern) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const uint64_t x = word ^ pattern;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// First occurrence of needle at or after from. Attribute names share their
+// first letter with every other attribute of a line (m11 ... m43), so the scan
+// looks for the first two bytes together, eight positions at a time.
+size_t Find(std::string_view text, std::string_view needle, size_t from) {
+  if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
+  const char* const data = text.data();
+  const size_t last = text.size() - needle.size();
+  auto matchesAt = [&](size_t at) {
+    return std::memcmp(data + at, needle.data(), needle.size()) == 0;
+  };
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  const uint64_t first = kOnes * static_cast<unsigned char>(needle[0]);
+  const uint64_t second = kOnes * static_cast<unsigned char>(needle[1]);
+  // Words at at and at + 1 must lie inside the text.
+  for (; from + 9 <= text.size() && from <= last; from += 8) {
+    uint64_t hits =
+        EqualBytes(Load8(data + from), first) & EqualBytes(Load8(data + from + 1), second);
+    while (hits != 0) {
+      const int lane = std::endian::native == std::endian::little ? std::countr_zero(hits) / 8
+                                                                  : std::countl_zero(hits) / 8;
+      const size_t at = from + static_cast<size_t>(lane);
+      if (at > last) return text.npos;
+      if (matchesAt(at)) return at;
+      hits &= ~(uint64_t{0x80} << (std::endian::native == std::endian::little ? 8 * lane
+                                                                              : 56 - 8 * lane));
+    }
+  }
+  for (; from <= last; ++from) {
+    if (matchesAt(from)) return from;
+  }
+  return text.npos;
+}
+
+constexpr std::u16string_view kValue = u"  Value: ";
+constexpr std::u16string_view kOriginal = u", Original: ";
+constexpr std::u16string_view kUpdated = u", Updated: ";
+
+} // namespace
+
+void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
+                     const TFormatSettings& fs, FixHost& host, std::string& scratch) {
+  const Grid grid = MakeGrid(dv);
+  const std::string_view text = line;
+  const size_t np = Find(text, name, 0);
+  if (np == text.npos) return;
+  const size_t vs = np + name.size() + 2;
+  const auto* const quote =
+      vs < text.size()
+          ? static_cast<const char*>(std::memchr(text.data() + vs, '"', text.size() - vs))
+          : nullptr;
+  if (quote == nullptr) throw EConvertError(u"");
+  const auto qp = static_cast<size_t>(quote - text.data());
+  const std::string_view valueText = text.substr(vs, qp - vs);
+
+  double ov;
+  if (!TryParseDecimal(valueText, fs, ov)) {
+    std::u16string decoded;
+    for (const char c : valueText) decoded += Widen(c);
+    throw EConvertError(decoded);
+  }
+  const double nv = SnapToGrid(ov, grid);
+
+  // Built in a reused buffer: a file may hold millions of these lines.
+  thread_local std::u16string log;
+  const size_t longest =
+      kValue.size() + name.size() + kOriginal.size() + kUpdated.size() + 2 * kFormatDecimalMax;
+  if (log.size() < longest) log.resize(longest);
+  char16_t* const out = log.data();
+  size_t n = kValue.copy(out, kValue.size());
+  for (const char c : name) out[n++] = Widen(c);
+  n += kOriginal.copy(out + n, kOriginal.size());
+  const size_t originalStart = n;
+  n += FormatDecimalTo(out + n, ov, fs);
+  const size_t originalLength = n - originalStart;
+  n += kUpdated.copy(out + n, kUpdated.size());
+
+  // The updated text in bytes; an unmoved value is not written twice. Both
+  // texts are ASCII apart from the separator, which narrows the same way.
+  char updated[kFormatDecimalMax];
+  size_t updatedLength = originalLength;
+  if (std::bit_cast<uint64_t>(nv) == std::bit_cast<uint64_t>(ov)) {
+    for (size_t i = 0; i < originalLength; ++i) {
+      updated[i] = static_cast<char>(out[originalStart + i]);
+    }
+  } else {
+    updatedLength = FormatDecimalTo(updated, nv, fs);
+  }
+  for (size_t i = 0; i < updatedLength; ++i) out[n++] = Widen(updated[i]);
+  host.AppendLog(std::u16string_view(out, n));
+
+  const std::string_view oldText = text.substr(np, qp - np + 1);
+  const std::string_view newValue(updated, updatedLength);
+  const size_t newLength = name.size() + 2 + updatedLength + 1;
+  if (oldText.size() == newLength && oldText[name.size()] == '=' &&
+      oldText[name.size() + 1] == '"' &&
+      oldText.substr(name.size() + 2, updatedLength) == newValue) {
+    return; // every occurrence would be replaced by itself
+  }
+
+  scratch.clear();
+  size_t from = 0;
+  for (size_t at = np; at != text.npos; at = Find(text, oldText, from)) {
+    scratch.append(text.data() + from, at - from);
+    scratch.append(name).append("=\"").append(newValue).append(1, '"');
+    from = at + oldText.size();
+  }
+  scratch.append(text.data() + from, text.size() - from);
+  line.swap(scratch);
+}
+
+} // namespace vorlo
