@@ -23,11 +23,13 @@ uint64_t Load8(const char* at) {
   return word;
 }
 
-// 0x80 in every byte of word that equals the byte whose copies fill pattern.
+// 0x80 in every byte of word that equals the byte whose copies fill pattern,
+// and possibly in a few bytes just after one; callers verify every hit.
 uint64_t EqualBytes(uint64_t word, uint64_t pattern) {
-  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHigh = 0x8080808080808080ULL;
   const uint64_t x = word ^ pattern;
-  return ~(((x & kLow7) + kLow7) | x | kLow7);
+  return (x - kOnes) & ~x & kHigh;
 }
 
 // First occurrence of needle at or after from. Attribute names share their
@@ -38,7 +40,9 @@ size_t Find(std::string_view text, std::string_view needle, size_t from) {
   const char* const data = text.data();
   const size_t last = text.size() - needle.size();
   auto matchesAt = [&](size_t at) {
-    return std::memcmp(data + at, needle.data(), needle.size()) == 0;
+    size_t i = 0;
+    while (i < needle.size() && data[at + i] == needle[i]) ++i;
+    return i == needle.size();
   };
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   const uint64_t first = kOnes * static_cast<unsigned char>(needle[0]);
