@@ -1,5 +1,8 @@
 #include "RadioGroup.h"
 
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+
 namespace vorlo {
 
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
@@ -21,14 +24,17 @@ void TRadioGroup::resizeEvent(QResizeEvent* event) {
   ArrangeButtons();
 }
 
-// One column below the caption, the height under it shared evenly between the
-// items, as the classic radio group control lays them out.
+// One column in the box's frame, its height shared evenly between the items,
+// as the classic radio group control lays them out.
 void TRadioGroup::ArrangeButtons() {
   if (items_.isEmpty()) return;
+  QStyleOptionGroupBox option;
+  initStyleOption(&option);
+  const QRect inside =
+      style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
   const int count = int(items_.size());
-  const int room = height() - fontMetrics().height() - 5;
-  const int itemHeight = room / count;
-  const int top = fontMetrics().height() + 1 + room % count / 2;
+  const int itemHeight = inside.height() / count;
+  const int top = inside.top() + inside.height() % count / 2;
   for (int i = 0; i < count; ++i)
     items_[i]->setGeometry(8, top + i * itemHeight, width() - 10, itemHeight);
 }

@@ -27,6 +27,17 @@ QFont PixelFont(const QString& family, QFont::StyleHint kind, int pixels) {
   return font;
 }
 
+// A caption at place, widened to the left where the installed face needs more
+// room than Tahoma: it still ends just before its name field and shows whole.
+QLabel* NameLabel(const QString& caption, QRect place, QWidget* form) {
+  auto* label = new QLabel(caption, form);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  place.setLeft(place.right() + 1 -
+                qMax(place.width(), label->fontMetrics().horizontalAdvance(caption)));
+  label->setGeometry(place);
+  return label;
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -47,11 +58,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
                  Qt::WindowCloseButtonHint);
   setFixedSize(524, 544);
 
-  Label1 = new QLabel(u"Input Filename:"_qs, this);
-  Label1->setGeometry(134, 14, 75, 13);
-  Label2 = new QLabel(u"Output Filename:"_qs, this);
-  Label2->setGeometry(128, 42, 83, 13);
-  for (QLabel* label : {Label1, Label2}) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label1 = NameLabel(u"Input Filename:"_qs, QRect(134, 14, 75, 13), this);
+  Label2 = NameLabel(u"Output Filename:"_qs, QRect(128, 42, 83, 13), this);
 
   OpenB = new QPushButton(u"Open ZTQ File..."_qs, this);
   OpenB->setGeometry(8, 9, 105, 51);
