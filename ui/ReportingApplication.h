@@ -13,12 +13,10 @@ public:
 
   bool notify(QObject* receiver, QEvent* event) override;
 
-  // The caption of the error report, taken from the executable's name.
-  const QString& Title() const { return title_; }
-
 private:
   void ShowErrorReport(QObject* receiver, const QString& message);
 
+  // The caption of the error report, taken from the executable's name.
   QString title_;
 };
 
