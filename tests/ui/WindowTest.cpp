@@ -144,8 +144,9 @@ private:
       *view = {nameBox->text(),        dialog->directory().absolutePath(),
                dialog->fileMode(),     dialog->acceptMode(),
                dialog->parentWidget(), dialog->isModal()};
-      nameBox->selectAll();
-      QTest::keyClicks(nameBox, fileName);
+      // Typed in one piece, as if pasted: key by key would open the name
+      // completer's popup, which takes the Return for itself.
+      nameBox->setText(fileName);
       QTest::keyClick(nameBox, Qt::Key_Return);
     });
     return view;
@@ -258,6 +259,8 @@ private slots:
 
   void windowAndControlSettings() {
     TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), u"Vorlo ZTQ File fixer. v.1.2"_qs);
     QCOMPARE(form.size(), QSize(524, 544));
     QCOMPARE(form.minimumSize(), QSize(524, 544));
@@ -279,8 +282,11 @@ private slots:
     QCOMPARE(form.RG->title(), u"Mode Selector"_qs);
     QCOMPARE(form.RG->Item(0)->text(), u"KK"_qs);
     QCOMPARE(form.RG->Item(1)->text(), u"GK"_qs);
-    for (const QRadioButton* item : {form.RG->Item(0), form.RG->Item(1)})
-      QVERIFY(form.RG->contentsRect().contains(item->geometry()));
+    // The items stand one below the other inside the box, under its caption.
+    QVERIFY(form.RG->rect().contains(form.RG->Item(0)->geometry()));
+    QVERIFY(form.RG->rect().contains(form.RG->Item(1)->geometry()));
+    QVERIFY(form.RG->Item(0)->y() >= form.RG->fontMetrics().height());
+    QVERIFY(form.RG->Item(0)->geometry().bottom() < form.RG->Item(1)->y());
 
     for (const QLineEdit* name : {form.IFN, form.OFN}) {
       QVERIFY(!name->isEnabled());
