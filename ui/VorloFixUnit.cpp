@@ -11,6 +11,7 @@
 #include <QScopeGuard>
 #include <QStringView>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -163,9 +164,13 @@ void TForm1::ProcessPendingEvents() {
 
 void TForm1::FlushLog() {
   if (pendingLog_.isEmpty()) return;
-  QTextCursor end(Memo1->document());
+  // Logged lines cannot be undone, so no copy of them is kept for undoing.
+  QTextDocument* log = Memo1->document();
+  log->setUndoRedoEnabled(false);
+  QTextCursor end(log);
   end.movePosition(QTextCursor::End);
   end.insertText(pendingLog_);
+  log->setUndoRedoEnabled(true);
   pendingLog_ = QString();
   // The caret follows the new last line into view.
   Memo1->setTextCursor(end);
