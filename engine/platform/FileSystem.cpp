@@ -1,0 +1,184 @@
+#include "platform/FileSystem.h"
+
+#include "Errors.h"
+#include "IntegerText.h"
+#include "Utf8.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorlo {
+
+namespace {
+
+[[noreturn]] void ThrowFileError(int error, std::u16string_view path) {
+  switch (error) {
+  case ENOENT:
+    throw EInOutError(2, u"The specified file was not found");
+  case ENOTDIR:
+  case ENAMETOOLONG:
+    throw EInOutError(3, u"Invalid file name - " + std::u16string(path));
+  case EMFILE:
+  case ENFILE:
+    throw EInOutError(4, u"Too many open files");
+  case EACCES:
+  case EPERM:
+  case EROFS:
+  case EISDIR:
+    throw EInOutError(5, u"File access denied");
+  default:
+    std::u16string message = u"I/O error ";
+    AppendInteger(message, error);
+    throw EInOutError(error, std::move(message));
+  }
+}
+
+// Creating in a folder that is gone means the name is invalid.
+[[noreturn]] void ThrowCreateError(int error, std::u16string_view path) {
+  ThrowFileError(error == ENOENT ? ENOTDIR : error, path);
+}
+
+int Open(int folder, const char* name, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = ::openat(folder, name, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder part of a path: up to and including its last "/", "." if none.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == path.npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// A hidden name beside target that no other program is likely to pick; it is
+// created exclusively all the same.
+std::string TemporaryName(std::string_view target, std::u16string_view path) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr std::string_view kSuffix = ".tmp";
+  unsigned char random[6];
+  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+    ThrowFileError(errno, path);
+  }
+  const size_t room = NAME_MAX - 2 - sizeof random - kSuffix.size();
+  std::string name(".");
+  name.append(target.substr(0, room)).append(".");
+  for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+  name.append(kSuffix);
+  return name;
+}
+
+} // namespace
+
+bool FileExists(std::u16string_view path) {
+  const std::string name = ToUtf8(path);
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+  if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return false;
+  // Attributes that cannot be read: taken when some entry that is not a
+  // folder carries the name.
+  return ::lstat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+InputFile::InputFile(std::u16string_view path) : path_(path) {
+  const std::string name = ToUtf8(path);
+  fd_ = UniqueFd(Open(AT_FDCWD, name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd_.Get() < 0) {
+    const int error = errno;
+    // A missing folder on the way makes the name invalid, not the file missing.
+    ThrowFileError(error == ENOENT && !IsFolder(FolderOf(name)) ? ENOTDIR : error, path);
+  }
+  struct stat st;
+  if (::fstat(fd_.Get(), &st) != 0) ThrowFileError(errno, path);
+  if (S_ISDIR(st.st_mode)) ThrowFileError(EISDIR, path);
+}
+
+size_t InputFile::Read(char* into, size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(fd_.Get(), into, size);
+    if (n >= 0) return static_cast<size_t>(n);
+    if (errno != EINTR) ThrowFileError(errno, path_);
+  }
+}
+
+StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name)
+    : folderPath_(folder), name_(name) {
+  const std::u16string path = folderPath_ + name_;
+  const std::string target = ToUtf8(name);
+  if (target.size() > NAME_MAX || ToUtf8(path).size() >= PATH_MAX) {
+    ThrowFileError(ENAMETOOLONG, path);
+  }
+  const std::string folderName = folder.empty() ? std::string(".") : ToUtf8(folder);
+  folder_ = UniqueFd(Open(AT_FDCWD, folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder_.Get() < 0) ThrowCreateError(errno, path);
+
+  struct stat st;
+  if (::fstatat(folder_.Get(), target.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) {
+    ThrowFileError(EISDIR, path);
+  }
+
+  for (;;) {
+    std::string temporary = TemporaryName(target, path);
+    file_ = UniqueFd(Open(folder_.Get(), temporary.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file_.Get() >= 0) {
+      temporary_ = std::move(temporary);
+      return;
+    }
+    if (errno != EEXIST) ThrowCreateError(errno, path);
+  }
+}
+
+StagedFile::~StagedFile() {
+  if (!temporary_.empty() && !published_) ::unlinkat(folder_.Get(), temporary_.c_str(), 0);
+}
+
+void StagedFile::Write(const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(file_.Get(), data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, folderPath_ + name_);
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+bool StagedFile::Publish(std::u16string_view name) {
+  const std::u16string path = folderPath_ + std::u16string(name);
+  if (file_.Get() >= 0) {
+    if (::fsync(file_.Get()) != 0) ThrowFileError(errno, path);
+    if (::close(file_.Release()) != 0) ThrowFileError(errno, path);
+  }
+  const std::string target = ToUtf8(name);
+  const int folder = folder_.Get();
+  if (::renameat2(folder, temporary_.c_str(), folder, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) ThrowFileError(errno, path);
+    // Where no-replace renaming is refused, a hard link still never replaces.
+    if (::linkat(folder, temporary_.c_str(), folder, target.c_str(), 0) != 0) {
+      if (errno == EEXIST) return false;
+      ThrowFileError(errno, path);
+    }
+    ::unlinkat(folder, temporary_.c_str(), 0);
+  }
+  published_ = true;
+  // The content is on disk already; some file systems cannot sync a folder,
+  // which must not fail a run whose output now stands under its name.
+  ::fsync(folder);
+  return true;
+}
+
+} // namespace vorlo

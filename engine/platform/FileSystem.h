@@ -1,0 +1,57 @@
+// The file services of a fix run on POSIX. Paths are UTF-16 here and UTF-8 on
+// the system; "/" is the only delimiter. Failures throw EInOutError with the
+// code and message that the system's error means.
+#pragma once
+
+#include "ByteSource.h"
+#include "platform/UniqueFd.h"
+
+#include <string>
+#include <string_view>
+
+namespace vorlo {
+
+// Whether a candidate output name is taken: links are followed, a folder or a
+// dangling link is not taken.
+bool FileExists(std::u16string_view path);
+
+// A file opened for reading only.
+class InputFile final : public ByteSource {
+public:
+  explicit InputFile(std::u16string_view path);
+  size_t Read(char* into, size_t size) override;
+
+private:
+  std::u16string path_;
+  UniqueFd fd_;
+};
+
+// A new file, written under a hidden temporary name in its folder and given
+// its own name only once complete, so that no half-written file ever carries
+// it and nothing already there is replaced or written through.
+class StagedFile {
+public:
+  // Fails as creating folder + name would: a name too long, a folder under
+  // that name, no right to create in the folder.
+  StagedFile(std::u16string_view folder, std::u16string_view name);
+  // Closes the file and removes it unless it was published.
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  void Write(const char* data, size_t size);
+
+  // Makes the content durable and links it under name in the folder; false,
+  // with nothing changed there, when that name is taken by now.
+  bool Publish(std::u16string_view name);
+
+private:
+  std::u16string folderPath_; // for messages, as given
+  std::u16string name_;
+  UniqueFd folder_;
+  UniqueFd file_;
+  std::string temporary_; // its name in the folder
+  bool published_ = false;
+};
+
+} // namespace vorlo

@@ -1,0 +1,186 @@
+// The choice of the output name: the first free number, and never anything
+// that exists under a name replaced or written through.
+#include "RunFixture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace vorlo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class Kind { File, Folder, LinkToFile, DanglingLink, LinkLoop };
+
+struct Existing {
+  std::string name;
+  Kind kind;
+};
+
+void Make(const TempFolder& folder, const Existing& entry) {
+  const fs::path path = folder / entry.name;
+  switch (entry.kind) {
+  case Kind::File:
+    WriteBytes(path, "old\n");
+    break;
+  case Kind::Folder:
+    fs::create_directory(path);
+    break;
+  case Kind::LinkToFile:
+    WriteBytes(folder / "target", "old\n");
+    fs::create_symlink("target", path);
+    break;
+  case Kind::DanglingLink:
+    fs::create_symlink("missing", path);
+    break;
+  case Kind::LinkLoop:
+    fs::create_symlink(entry.name, path);
+    break;
+  }
+}
+
+// The entry is as it was made: same kind, content and link target.
+void ExpectUntouched(const TempFolder& folder, const Existing& entry) {
+  SCOPED_TRACE(entry.name);
+  const fs::path path = folder / entry.name;
+  switch (entry.kind) {
+  case Kind::File:
+    EXPECT_EQ(ReadBytes(path), "old\n");
+    break;
+  case Kind::Folder:
+    EXPECT_TRUE(fs::is_empty(path));
+    break;
+  case Kind::LinkToFile:
+    EXPECT_EQ(fs::read_symlink(path), "target");
+    EXPECT_EQ(ReadBytes(folder / "target"), "old\n");
+    break;
+  case Kind::DanglingLink:
+    EXPECT_EQ(fs::read_symlink(path), "missing");
+    EXPECT_FALSE(fs::exists(folder / "missing"));
+    break;
+  case Kind::LinkLoop:
+    EXPECT_EQ(fs::read_symlink(path), entry.name);
+    break;
+  }
+}
+
+struct NameCase {
+  const char* title;
+  std::string input;
+  std::u16string tname;
+  std::vector<Existing> existing;
+  std::vector<std::string> shown; // every output name the host is shown
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.title;
+}
+
+class OutputName : public RunFixture, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(OutputName, TakesFirstFreeNumber) {
+  const NameCase& c = GetParam();
+  mode.tname = c.tname;
+  for (const auto& entry : c.existing) Make(folder, entry);
+  const fs::path input = folder / c.input;
+  WriteBytes(input, "x\n");
+  std::vector<std::string> before = Entries(folder.Path());
+
+  ASSERT_EQ(Fix(input), "");
+
+  EXPECT_EQ(host.inputNames, std::vector<std::string>{c.input});
+  EXPECT_EQ(host.outputNames, c.shown);
+  EXPECT_EQ(ReadBytes(folder / c.shown.back()), "x\r\n");
+  for (const auto& entry : c.existing) ExpectUntouched(folder, entry);
+  before.push_back(c.shown.back());
+  std::sort(before.begin(), before.end());
+  EXPECT_EQ(Entries(folder.Path()), before);
+}
+
+const NameCase kNameCases[] = {
+    {"Plain", "house.ztq", u"KK", {}, {"house_updated_KK_1.ztq"}},
+    {"FirstTaken",
+     "house.ztq",
+     u"KK",
+     {{"house_updated_KK_1.ztq", Kind::File}},
+     {"house_updated_KK_2.ztq"}},
+    {"GapIsUsed",
+     "house.ztq",
+     u"KK",
+     {{"house_updated_KK_1.ztq", Kind::File}, {"house_updated_KK_3.ztq", Kind::File}},
+     {"house_updated_KK_2.ztq"}},
+    {"ModeTag",
+     "house.ztq",
+     u"GK",
+     {{"house_updated_KK_1.ztq", Kind::File}},
+     {"house_updated_GK_1.ztq"}},
+    {"LastDotOnly", "a.b.ztq", u"KK", {}, {"a.b_updated_KK_1.ztq"}},
+    {"NoDot", "house", u"KK", {}, {"_updated_KK_1.ztq"}},
+    {"LeadingDotOnly", ".house", u"KK", {}, {"_updated_KK_1.ztq"}},
+    {"ExtensionNotFollowed", "house.txt", u"KK", {}, {"house_updated_KK_1.ztq"}},
+    // The longest name the folder takes; its hidden temporary must still fit.
+    {"LongestName",
+     std::string(238, 'h') + ".ztq",
+     u"KK",
+     {},
+     {std::string(238, 'h') + "_updated_KK_1.ztq"}},
+    {"ColonIsOrdinary", "C:house.ztq", u"KK", {}, {"C:house_updated_KK_1.ztq"}},
+    {"LinkToFileTaken",
+     "house.ztq",
+     u"KK",
+     {{"house_updated_KK_1.ztq", Kind::LinkToFile}},
+     {"house_updated_KK_2.ztq"}},
+    // stat fails with ELOOP; the entry itself is no folder.
+    {"LinkLoopTaken",
+     "house.ztq",
+     u"KK",
+     {{"house_updated_KK_1.ztq", Kind::LinkLoop}},
+     {"house_updated_KK_2.ztq"}},
+    // Not taken when the name is chosen, but never written through.
+    {"DanglingLinkKept",
+     "house.ztq",
+     u"KK",
+     {{"house_updated_KK_1.ztq", Kind::DanglingLink}},
+     {"house_updated_KK_1.ztq", "house_updated_KK_2.ztq"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OutputName, ::testing::ValuesIn(kNameCases),
+                         [](const auto& param) { return std::string(param.param.title); });
+
+// Files that appear under the chosen names while the run goes on (here from
+// a click handled at the pass over pending events) are left alone.
+class NameTakenDuringRun : public RunFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NameTakenDuringRun, PublishesUnderNextNumber) {
+  const int taken = GetParam();
+  const auto numbered = [](int n) { return "house_updated_KK_" + std::to_string(n) + ".ztq"; };
+  const fs::path input = folder / "house.ztq";
+  WriteBytes(input, "<stones>\n"
+                    R"(<translation m41="0.96"/>)"
+                    "\n");
+  host.onEvents = [&] {
+    for (int n = 1; n <= taken; ++n) WriteBytes(folder / numbered(n), "mine");
+  };
+
+  ASSERT_EQ(Fix(input), "");
+
+  EXPECT_EQ(host.outputNames, (std::vector<std::string>{numbered(1), numbered(taken + 1)}));
+  EXPECT_EQ(ReadBytes(folder / numbered(taken + 1)), "<stones>\r\n"
+                                                     R"(<translation m41="1"/>)"
+                                                     "\r\n");
+  for (int n = 1; n <= taken; ++n) EXPECT_EQ(ReadBytes(folder / numbered(n)), "mine");
+  EXPECT_EQ(Entries(folder.Path()).size(), static_cast<size_t>(taken) + 2);
+  EXPECT_EQ(host.log.back(), "Lines processed: 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Taken, NameTakenDuringRun, ::testing::Values(1, 2));
+
+TEST(StripExt, BaseName) {
+  EXPECT_EQ(StripExt(u"house."), u"house");
+  EXPECT_EQ(StripExt(u".a.b"), u".a");
+  EXPECT_EQ(StripExt(u""), u"");
+}
+
+} // namespace
+} // namespace vorlo::test
