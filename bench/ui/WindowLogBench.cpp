@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     });
     poll.start(1);
     form.OpenB->click();
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
     form.repaint();
     milliseconds.push_back(double(clock.nsecsElapsed()) / 1e6);
 

@@ -164,12 +164,19 @@ private:
     return report;
   }
 
+  // Clicks the open button and waits for its handler, which the click queues,
+  // to return.
+  static void ClickOpen(TForm1& form) {
+    QTest::mouseClick(form.OpenB, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+  }
+
   // Clicks the open button of form and answers the dialog with fileName; a
   // report that should not come is closed and shows up in the result.
   QString RunOn(TForm1& form, const QString& fileName) {
     ChooseFile(fileName);
     auto report = AnswerReport();
-    QTest::mouseClick(form.OpenB, Qt::LeftButton);
+    ClickOpen(form);
     return report->text;
   }
 
@@ -386,7 +393,7 @@ private slots:
                dialog->isModal()};
       QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    QTest::mouseClick(form.OpenB, Qt::LeftButton);
+    ClickOpen(form);
 
     QCOMPARE(view->nameBox, u"*.ztq"_qs);
     QCOMPARE(view->directory, QDir(dir_->path()).absolutePath());
@@ -408,7 +415,7 @@ private slots:
     const QString missing = InDir(u"absent.ztq"_qs);
     ChooseFile(missing);
     auto report = AnswerReport();
-    QTest::mouseClick(form.OpenB, Qt::LeftButton);
+    ClickOpen(form);
 
     QCOMPARE(report->text, u"The specified file was not found."_qs);
     QCOMPARE(report->caption, u"Vorlofix"_qs);
