@@ -64,11 +64,21 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   OpenB = new QPushButton(u"Open ZTQ File..."_qs, this);
   OpenB->setGeometry(8, 9, 105, 51);
-  // Queued: the run starts once the button has finished with the click, so an
-  // error that ends it unwinds only through the event dispatch that reports
-  // it, not through the button's own handling, which is not built to be left
-  // by an exception.
-  connect(OpenB, &QPushButton::clicked, this, &TForm1::OpenBClick, Qt::QueuedConnection);
+  // The click only queues the handler: an error that ends a run then unwinds
+  // through the event dispatch that reports it, not through the button's own
+  // click handling, which is not built to be left by an exception. Clicks that
+  // pile up before the handler starts give one dialog, not one each.
+  connect(OpenB, &QPushButton::clicked, this, [this] {
+    if (openBQueued_) return;
+    openBQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          openBQueued_ = false;
+          OpenBClick();
+        },
+        Qt::QueuedConnection);
+  });
 
   RG = new vorlo::TRadioGroup(u"Mode Selector"_qs, {u"KK"_qs, u"GK"_qs}, this);
   RG->setGeometry(430, 3, 86, 57);

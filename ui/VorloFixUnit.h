@@ -52,6 +52,7 @@ public:
 private:
   void FlushLog();
 
+  bool openBQueued_ = false;
   // Log lines not yet in Memo1, each followed by a line break. Handing a whole
   // run to Memo1 at once costs a fraction of adding its lines one by one.
   QString pendingLog_;

@@ -409,6 +409,28 @@ private slots:
     QCOMPARE(Files(), (QStringList{u"house.ztq"_qs, u"house_updated_KK_1.ztq"_qs}));
   }
 
+  // Clicks that arrive before the handler has started, as they do after a
+  // long run, open one dialog between them.
+  void clicksPilingUpOpenOneDialog() {
+    TForm1 form;
+    ShowAndActivate(form);
+    int dialogs = 0;
+    auto* poll = new QTimer(pollers_.get());
+    connect(poll, &QTimer::timeout, poll, [&dialogs] {
+      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+        ++dialogs;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+      }
+    });
+    poll->start(5);
+    QTest::mouseClick(form.OpenB, Qt::LeftButton);
+    QTest::mouseClick(form.OpenB, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+    QCOMPARE(dialogs, 1);
+    ClickOpen(form);
+    QCOMPARE(dialogs, 2);
+  }
+
   void missingFileIsReported() {
     TForm1 form;
     ShowAndActivate(form);
