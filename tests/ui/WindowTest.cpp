@@ -10,12 +10,10 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
-#include <QScrollBar>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <map>
 #include <memory>
 
 namespace {
