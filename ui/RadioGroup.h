@@ -1,0 +1,38 @@
+// A captioned box of radio buttons of which one is selected, known by its index.
+#pragma once
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QList>
+#include <QRadioButton>
+#include <QStringList>
+
+namespace vorlo {
+
+class TRadioGroup : public QGroupBox {
+  Q_OBJECT
+
+public:
+  TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+
+  // The selected item, 0 for the first; -1 when none is.
+  int ItemIndex() const { return buttons_.checkedId(); }
+  void SetItemIndex(int index);
+
+  QRadioButton* Item(int index) const { return items_.at(index); }
+
+signals:
+  // The user selected an item.
+  void Click();
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void ArrangeButtons();
+
+  QButtonGroup buttons_;
+  QList<QRadioButton*> items_;
+};
+
+} // namespace vorlo

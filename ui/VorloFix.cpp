@@ -1,0 +1,15 @@
+// VorloFix: fixes the mispositioned stones in Vorlo ZTQ files.
+#include "ReportingApplication.h"
+#include "VorloFixUnit.h"
+
+#include <QIcon>
+
+int main(int argc, char** argv) {
+  vorlo::ReportingApplication application(argc, argv);
+  application.setWindowIcon(QIcon(u":/VorloFix-32.png"_qs));
+  // Ties the window to its desktop entry, whose icon the taskbar shows.
+  application.setDesktopFileName(QStringLiteral(VORLOFIX_APP_ID));
+  TForm1 Form1;
+  Form1.show();
+  return application.exec();
+}
