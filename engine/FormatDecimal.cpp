@@ -23,7 +23,7 @@ constexpr char kPairs[] =
 struct DigitForm {
   int32_t exponent = 0;
   int count = 0;
-  char digits[15] = {};
+  char digits[15];
 };
 
 DigitForm Digits(double a, uint64_t fraction, uint32_t biasedExponent) {
@@ -47,8 +47,9 @@ DigitForm Digits(double a, uint64_t fraction, uint32_t biasedExponent) {
   }
   const auto scaled = static_cast<uint64_t>(s);
   // Only the 16th of the 18 digits decides the rounding.
-  uint64_t top = scaled / 1000;
-  if ((scaled / 100) % 10 >= 5) {
+  const uint64_t sixteen = scaled / 100;
+  uint64_t top = sixteen / 10;
+  if (sixteen % 10 >= 5) {
     ++top;
     if (top == kPow10_15) {
       top = kPow10_14;
@@ -56,9 +57,9 @@ DigitForm Digits(double a, uint64_t fraction, uint32_t biasedExponent) {
     }
   }
   // top has exactly 15 digits: one, then seven pairs.
-  auto pair = [](char* at, uint64_t v) { std::memcpy(at, kPairs + 2 * v, 2); };
-  const uint64_t high = top / 100000000;
-  const uint64_t low = top % 100000000;
+  auto pair = [](char* at, uint32_t v) { std::memcpy(at, kPairs + 2 * v, 2); };
+  const auto high = static_cast<uint32_t>(top / 100000000);
+  const auto low = static_cast<uint32_t>(top % 100000000);
   form.digits[0] = static_cast<char>('0' + high / 1000000);
   pair(form.digits + 1, high / 10000 % 100);
   pair(form.digits + 3, high / 100 % 100);
