@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
-#include <sys/random.h>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -63,18 +63,16 @@ std::string FolderOf(const std::string& path) {
 
 // A hidden name beside target that no other program is likely to pick; it is
 // created exclusively all the same.
-std::string TemporaryName(std::string_view target, std::u16string_view path) {
+std::string TemporaryName(std::string_view target) {
   static constexpr char kLetters[] =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   constexpr std::string_view kSuffix = ".tmp";
-  unsigned char random[6];
-  if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
-    ThrowFileError(errno, path);
-  }
-  const size_t room = NAME_MAX - 2 - sizeof random - kSuffix.size();
+  constexpr size_t kRandomLetters = 6;
+  std::random_device random;
+  const size_t room = NAME_MAX - 2 - kRandomLetters - kSuffix.size();
   std::string name(".");
   name.append(target.substr(0, room)).append(".");
-  for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+  for (size_t i = 0; i < kRandomLetters; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
   name.append(kSuffix);
   return name;
 }
@@ -129,7 +127,7 @@ StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name)
   }
 
   for (;;) {
-    std::string temporary = TemporaryName(target, path);
+    std::string temporary = TemporaryName(target);
     file_ = UniqueFd(Open(folder_.Get(), temporary.c_str(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (file_.Get() >= 0) {
@@ -164,10 +162,18 @@ bool StagedFile::Publish(std::u16string_view name) {
   }
   const std::string target = ToUtf8(name);
   const int folder = folder_.Get();
-  if (::renameat2(folder, temporary_.c_str(), folder, target.c_str(), RENAME_NOREPLACE) != 0) {
-    if (errno == EEXIST) return false;
-    if (errno != EINVAL && errno != ENOSYS) ThrowFileError(errno, path);
-    // Where no-replace renaming is refused, a hard link still never replaces.
+  // Publishing never replaces: a name taken meanwhile is reported, not lost.
+#if defined(__linux__)
+  if (::renameat2(folder, temporary_.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
+    published_ = true;
+  } else if (errno == EEXIST) {
+    return false;
+  } else if (errno != EINVAL && errno != ENOSYS) {
+    ThrowFileError(errno, path);
+  }
+#endif
+  // Where no-replace renaming is missing or refused, a hard link does the same.
+  if (!published_) {
     if (::linkat(folder, temporary_.c_str(), folder, target.c_str(), 0) != 0) {
       if (errno == EEXIST) return false;
       ThrowFileError(errno, path);
