@@ -41,6 +41,10 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 time_runs() {
   local dir=$1 file=$2 kind=$3 base=${2%.*}
   local times=() cpus=() rss=0 start end kib cpu
+  # One untimed run first: a freshly generated file's pages are still being
+  # settled by the kernel, which shows as noise in the first runs.
+  if [[ $kind == cli ]]; then "$cli" "$dir/$file" >/dev/null; else cp "$dir/$file" "$dir/copy"; fi
+  rm -f "$dir/copy" "$dir/${base}_updated_KK_1.ztq"
   for ((i = 0; i < runs; i++)); do
     start=$(now)
     if [[ $kind == cli ]]; then
