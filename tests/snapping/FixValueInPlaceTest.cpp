@@ -1,8 +1,9 @@
 // The byte-level snapping of code-page lines against the reference on the
 // decoded text: the same bytes, the same log, the same error.
+#include "FixValueInPlace.h"
+
 #include "Errors.h"
 #include "FixValue.h"
-#include "FixValueInPlace.h"
 #include "RecordingHost.h"
 #include "Utf8.h"
 #include "platform/CodePage.h"
