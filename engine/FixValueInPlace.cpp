@@ -47,10 +47,14 @@ size_t Find(std::string_view text, std::string_view needle, size_t from) {
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   const uint64_t first = kOnes * static_cast<unsigned char>(needle[0]);
   const uint64_t second = kOnes * static_cast<unsigned char>(needle[1]);
+  auto pairsAt = [&](size_t at) {
+    return EqualBytes(Load8(data + at), first) & EqualBytes(Load8(data + at + 1), second);
+  };
+  // Sixteen positions without a hit are by far the common case.
+  while (from + 17 <= text.size() && (pairsAt(from) | pairsAt(from + 8)) == 0) from += 16;
   // Words at at and at + 1 must lie inside the text.
   for (; from + 9 <= text.size() && from <= last; from += 8) {
-    uint64_t hits =
-        EqualBytes(Load8(data + from), first) & EqualBytes(Load8(data + from + 1), second);
+    uint64_t hits = pairsAt(from);
     while (hits != 0) {
       const int lane = std::endian::native == std::endian::little ? std::countr_zero(hits) / 8
                                                                   : std::countl_zero(hits) / 8;
