@@ -4,6 +4,7 @@
 #include "FormatDecimal.h"
 #include "ParseDecimal.h"
 #include "SnapToGrid.h"
+#include "platform/BytePair.h"
 #include "platform/CodePage.h"
 
 #include <bit>
@@ -17,58 +18,18 @@ char16_t Widen(char c) {
   return c >= 0 ? char16_t(c) : DecodeSystemChar(c);
 }
 
-uint64_t Load8(const char* at) {
-  uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  return word;
-}
-
-// 0x80 in every byte of word that equals the byte whose copies fill pattern,
-// and possibly in a few bytes just after one; callers verify every hit.
-uint64_t EqualBytes(uint64_t word, uint64_t pattern) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHigh = 0x8080808080808080ULL;
-  const uint64_t x = word ^ pattern;
-  return (x - kOnes) & ~x & kHigh;
-}
-
 // First occurrence of needle at or after from. Attribute names share their
 // first letter with every other attribute of a line (m11 ... m43), so the scan
-// looks for the first two bytes together, eight positions at a time.
+// looks for the first two bytes together.
 size_t Find(std::string_view text, std::string_view needle, size_t from) {
   if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
-  const char* const data = text.data();
   const size_t last = text.size() - needle.size();
-  auto matchesAt = [&](size_t at) {
-    size_t i = 0;
-    while (i < needle.size() && data[at + i] == needle[i]) ++i;
-    return i == needle.size();
-  };
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  const uint64_t first = kOnes * static_cast<unsigned char>(needle[0]);
-  const uint64_t second = kOnes * static_cast<unsigned char>(needle[1]);
-  auto pairsAt = [&](size_t at) {
-    return EqualBytes(Load8(data + at), first) & EqualBytes(Load8(data + at + 1), second);
-  };
-  // Sixteen positions without a hit are by far the common case.
-  while (from + 17 <= text.size() && (pairsAt(from) | pairsAt(from + 8)) == 0) from += 16;
-  // Words at at and at + 1 must lie inside the text.
-  for (; from + 9 <= text.size() && from <= last; from += 8) {
-    uint64_t hits = pairsAt(from);
-    while (hits != 0) {
-      const int lane = std::endian::native == std::endian::little ? std::countr_zero(hits) / 8
-                                                                  : std::countl_zero(hits) / 8;
-      const size_t at = from + static_cast<size_t>(lane);
-      if (at > last) return text.npos;
-      if (matchesAt(at)) return at;
-      hits &= ~(uint64_t{0x80} << (std::endian::native == std::endian::little ? 8 * lane
-                                                                              : 56 - 8 * lane));
-    }
+  for (;;) {
+    const size_t at = FindBytePair(text, needle[0], needle[1], from);
+    if (at == text.npos || at > last) return text.npos;
+    if (text.substr(at + 2, needle.size() - 2) == needle.substr(2)) return at;
+    from = at + 1;
   }
-  for (; from <= last; ++from) {
-    if (matchesAt(from)) return from;
-  }
-  return text.npos;
 }
 
 constexpr std::u16string_view kValue = u"  Value: ";
