@@ -31,19 +31,19 @@ int WriteAll(int fd, std::string_view bytes) {
 ConsoleHost::ConsoleHost() : buffer_(new char[kCapacity]) {}
 
 void ConsoleHost::AppendLog(std::u16string_view line) {
-  // Log lines are nearly always ASCII: narrow them straight into the buffer in
-  // one pass that the compiler vectorizes, and keep them if that was right.
-  if (line.size() < kCapacity) {
-    if (kCapacity - used_ < line.size()) Flush();
-    char* const out = buffer_.get() + used_;
+  // Log lines are nearly always ASCII: check, then narrow them straight into
+  // the buffer with the line break; two simple loops the compiler vectorizes.
+  const size_t size = line.size() + 1;
+  if (size <= kCapacity) {
     char16_t seen = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-      seen |= line[i];
-      out[i] = static_cast<char>(line[i]);
-    }
+    for (const char16_t c : line) seen |= c;
     if (seen < 0x80) {
-      used_ += line.size();
-      Put("\n");
+      if (kCapacity - used_ < size) Flush();
+      char* const out = buffer_.get() + used_;
+      const char16_t* const in = line.data();
+      for (size_t i = 0; i < line.size(); ++i) out[i] = static_cast<char>(in[i]);
+      out[line.size()] = '\n';
+      used_ += size;
       return;
     }
   }
