@@ -5,6 +5,7 @@
 #include "FixRun.h"
 #include "Utf8.h"
 
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -57,6 +58,11 @@ int RunAll(const vorlo::CommandLine& cmd) {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef SIGPIPE
+  // A reader that goes away (`vorlofix-cli big.ztq | head`) must not kill a
+  // run halfway: the failed write is reported and the run finishes cleanly.
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
   vorlo::CommandLine cmd;
   try {
     cmd = vorlo::ParseCommandLine(

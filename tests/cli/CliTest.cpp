@@ -139,6 +139,18 @@ TEST_F(CliTest, LogThatCannotBeWrittenFailsTheCommand) {
   EXPECT_EQ(Read("a_updated_KK_1.ztq"), kFixedKK);
 }
 
+// As with `vorlofix-cli big.ztq | head`: the run goes on to publish its
+// output instead of dying mid-run and leaving its staged file behind.
+TEST_F(CliTest, LogIntoAClosedPipeFailsTheCommandCleanly) {
+  std::string big = "<stones>\n";
+  for (int i = 0; i < 3000; ++i) big += "<translation m41=\"0.96\" m42=\"0.29\" m43=\"-0.34\"/>\n";
+  Write("a.ztq", big);
+  const ProcessResult r = Run({"a.ztq"}, Capture::OutputIsShut);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vorlofix-cli: cannot write the log: Broken pipe\n");
+  EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "a_updated_KK_1.ztq"}));
+}
+
 TEST_F(CliTest, HelpAndVersion) {
   Write("a.ztq", kInput);
   const ProcessResult help = Run({"a.ztq", "--help", "--bogus"});

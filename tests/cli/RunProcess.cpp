@@ -41,6 +41,10 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   if (pid == 0) {
     int outFd = ::fileno(out.get());
     if (capture == Capture::OutputIsFull) outFd = ::open("/dev/full", O_WRONLY);
+    if (capture == Capture::OutputIsShut) {
+      int ends[2];
+      outFd = ::pipe(ends) == 0 && ::close(ends[0]) == 0 ? ends[1] : -1;
+    }
     const int errFd = capture == Capture::Merged ? outFd : ::fileno(err.get());
     if (outFd < 0 || ::dup2(outFd, STDOUT_FILENO) < 0 || ::dup2(errFd, STDERR_FILENO) < 0 ||
         ::chdir(workDir.c_str()) != 0) {

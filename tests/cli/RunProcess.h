@@ -9,6 +9,7 @@ enum class Capture {
   Separate,     // standard output and standard error each on its own
   Merged,       // both into one stream, in the order they were written
   OutputIsFull, // standard output on /dev/full, standard error captured
+  OutputIsShut, // standard output into a pipe nobody reads, standard error captured
 };
 
 struct ProcessResult {
