@@ -126,6 +126,16 @@ StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name)
     ThrowFileError(EISDIR, path);
   }
 
+#if defined(O_TMPFILE)
+  // An unnamed file in the folder: whatever ends the program, even a signal,
+  // nothing of it stays behind. Naming it later goes through /proc.
+  if (::access("/proc/self/fd", F_OK) == 0) {
+    file_ = UniqueFd(Open(folder_.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file_.Get() >= 0) return;
+    // Older kernels and some file systems know no unnamed files.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCreateError(errno, path);
+  }
+#endif
   for (;;) {
     std::string temporary = TemporaryName(target);
     file_ = UniqueFd(Open(folder_.Get(), temporary.c_str(),
@@ -156,29 +166,41 @@ void StagedFile::Write(const char* data, size_t size) {
 
 bool StagedFile::Publish(std::u16string_view name) {
   const std::u16string path = folderPath_ + std::u16string(name);
-  if (file_.Get() >= 0) {
-    if (::fsync(file_.Get()) != 0) ThrowFileError(errno, path);
-    if (::close(file_.Release()) != 0) ThrowFileError(errno, path);
-  }
   const std::string target = ToUtf8(name);
   const int folder = folder_.Get();
-  // Publishing never replaces: a name taken meanwhile is reported, not lost.
-#if defined(__linux__)
-  if (::renameat2(folder, temporary_.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
-    published_ = true;
-  } else if (errno == EEXIST) {
-    return false;
-  } else if (errno != EINVAL && errno != ENOSYS) {
-    ThrowFileError(errno, path);
-  }
-#endif
-  // Where no-replace renaming is missing or refused, a hard link does the same.
-  if (!published_) {
-    if (::linkat(folder, temporary_.c_str(), folder, target.c_str(), 0) != 0) {
+  if (temporary_.empty()) {
+    // Synced before it gets a name, so the name never shows a partial file.
+    if (::fsync(file_.Get()) != 0) ThrowFileError(errno, path);
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.Get());
+    if (::linkat(AT_FDCWD, self.c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) return false;
       ThrowFileError(errno, path);
     }
-    ::unlinkat(folder, temporary_.c_str(), 0);
+    // The content is synced and named; a late close error changes nothing.
+    file_ = UniqueFd();
+  } else {
+    if (file_.Get() >= 0) {
+      if (::fsync(file_.Get()) != 0) ThrowFileError(errno, path);
+      if (::close(file_.Release()) != 0) ThrowFileError(errno, path);
+    }
+    // Publishing never replaces: a name taken meanwhile is reported, not lost.
+#if defined(__linux__)
+    if (::renameat2(folder, temporary_.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
+      published_ = true;
+    } else if (errno == EEXIST) {
+      return false;
+    } else if (errno != EINVAL && errno != ENOSYS) {
+      ThrowFileError(errno, path);
+    }
+#endif
+    // Where no-replace renaming is missing or refused, a hard link does the same.
+    if (!published_) {
+      if (::linkat(folder, temporary_.c_str(), folder, target.c_str(), 0) != 0) {
+        if (errno == EEXIST) return false;
+        ThrowFileError(errno, path);
+      }
+      ::unlinkat(folder, temporary_.c_str(), 0);
+    }
   }
   published_ = true;
   // The content is on disk already; some file systems cannot sync a folder,

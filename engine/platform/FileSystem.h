@@ -26,9 +26,10 @@ private:
   UniqueFd fd_;
 };
 
-// A new file, written under a hidden temporary name in its folder and given
-// its own name only once complete, so that no half-written file ever carries
-// it and nothing already there is replaced or written through.
+// A new file, written unnamed (or, where the system cannot, under a hidden
+// temporary name) in its folder and given its own name only once complete, so
+// that no half-written file ever carries it and nothing already there is
+// replaced or written through.
 class StagedFile {
 public:
   // Fails as creating folder + name would: a name too long, a folder under
@@ -50,7 +51,7 @@ private:
   std::u16string name_;
   UniqueFd folder_;
   UniqueFd file_;
-  std::string temporary_; // its name in the folder
+  std::string temporary_; // its name in the folder; empty while it has none
   bool published_ = false;
 };
 

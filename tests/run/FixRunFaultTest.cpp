@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace vorlo::test {
@@ -54,6 +55,25 @@ protected:
   std::string bytes_;
   std::vector<std::string> entries_;
 };
+
+// A run killed halfway, output half written (Ctrl-C, a crash): nothing of it
+// stays in the folder.
+TEST_F(FixRunFault, KilledMidRunLeavesNothing) {
+  const fs::path input = Input("<stones>\n" + kHandled + "\n" + kHandled + "\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    host.onLog = [](const std::string& line) {
+      if (line == "Found: 3") ::raise(SIGKILL);
+    };
+    Fix(input);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ExpectNothingLeft();
+}
 
 TEST_F(FixRunFault, MissingInput) {
   const fs::path input = folder / "house.ztq";

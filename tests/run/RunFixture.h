@@ -17,7 +17,10 @@ namespace vorlo::test {
 
 class RecordingHost final : public FixHost {
 public:
-  void AppendLog(std::u16string_view line) override { log.push_back(ToUtf8(line)); }
+  void AppendLog(std::u16string_view line) override {
+    log.push_back(ToUtf8(line));
+    if (onLog) onLog(log.back());
+  }
   void SetInputName(std::u16string_view name) override { inputNames.push_back(ToUtf8(name)); }
   void SetOutputName(std::u16string_view name) override { outputNames.push_back(ToUtf8(name)); }
   void ProcessPendingEvents() override {
@@ -30,6 +33,7 @@ public:
   std::vector<std::string> outputNames;
   int eventPasses = 0;
   std::function<void()> onEvents; // what a click handled at that pass does
+  std::function<void(const std::string&)> onLog;
 };
 
 class RunFixture : public ::testing::Test {
