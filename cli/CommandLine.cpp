@@ -9,8 +9,8 @@ namespace vorlo {
 namespace {
 
 ModeSettings ModeNamed(std::string_view name) {
-  if (name == "KK") return {10, 5, u"KK"};
-  if (name == "GK") return {8, 8, u"GK"};
+  if (name == "KK") return ModeKK();
+  if (name == "GK") return ModeGK();
   throw UsageError(u"invalid mode '" + FromUtf8(name) + u"' (use KK or GK)");
 }
 

@@ -19,7 +19,7 @@ public:
 struct CommandLine {
   enum class Action { Run, Help, Version };
   Action action = Action::Run;
-  ModeSettings mode;
+  ModeSettings mode = ModeKK();
   std::vector<std::u16string> files;
 };
 

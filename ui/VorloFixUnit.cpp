@@ -1,7 +1,6 @@
 #include "VorloFixUnit.h"
 
 #include "FixRun.h"
-#include "ModeSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,21 +117,17 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 void TForm1::FormCreate() {
   fs.ThousandSeparator = u' ';
   fs.DecimalSeparator = u'.';
-  xydiv = 10;
-  zdiv = 5;
-  tname = u"KK";
+  SetMode(vorlo::ModeKK());
 }
 
 void TForm1::RGClick() {
-  if (RG->ItemIndex() == 0) {
-    xydiv = 10;
-    zdiv = 5;
-    tname = u"KK";
-  } else {
-    xydiv = 8;
-    zdiv = 8;
-    tname = u"GK";
-  }
+  SetMode(RG->ItemIndex() == 0 ? vorlo::ModeKK() : vorlo::ModeGK());
+}
+
+void TForm1::SetMode(const vorlo::ModeSettings& mode) {
+  xydiv = mode.xydiv;
+  zdiv = mode.zdiv;
+  tname = mode.tname;
 }
 
 void TForm1::OpenBClick() {

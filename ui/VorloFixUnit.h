@@ -4,6 +4,7 @@
 
 #include "FixHost.h"
 #include "FormatSettings.h"
+#include "ModeSettings.h"
 #include "RadioGroup.h"
 
 #include <QLabel>
@@ -50,6 +51,7 @@ public:
   void ProcessPendingEvents() override;
 
 private:
+  void SetMode(const vorlo::ModeSettings& mode);
   void FlushLog();
 
   bool openBQueued_ = false;

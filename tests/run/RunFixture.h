@@ -57,7 +57,7 @@ protected:
   }
 
   TempFolder folder;
-  ModeSettings mode; // KK
+  ModeSettings mode = ModeKK();
   int32_t trc = 0;
   RecordingHost host;
   int32_t errorCode = 0; // of the last EInOutError
