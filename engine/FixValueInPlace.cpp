@@ -21,13 +21,22 @@ char16_t Widen(char c) {
 // First occurrence of needle at or after from. Attribute names share their
 // first letter with every other attribute of a line (m11 ... m43), so the scan
 // looks for the first two bytes together.
+// For the few bytes compared here a loop beats a call of memcmp.
+bool SameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 size_t Find(std::string_view text, std::string_view needle, size_t from) {
   if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
   const size_t last = text.size() - needle.size();
   for (;;) {
     const size_t at = FindBytePair(text, needle[0], needle[1], from);
     if (at == text.npos || at > last) return text.npos;
-    if (text.substr(at + 2, needle.size() - 2) == needle.substr(2)) return at;
+    if (SameBytes(text.substr(at + 2, needle.size() - 2), needle.substr(2))) return at;
     from = at + 1;
   }
 }
@@ -94,7 +103,7 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
   const size_t newLength = name.size() + 2 + updatedLength + 1;
   if (oldText.size() == newLength && oldText[name.size()] == '=' &&
       oldText[name.size() + 1] == '"' &&
-      oldText.substr(name.size() + 2, updatedLength) == newValue) {
+      SameBytes(oldText.substr(name.size() + 2, updatedLength), newValue)) {
     return; // every occurrence would be replaced by itself
   }
 
