@@ -13,17 +13,34 @@ namespace {
 constexpr uint64_t kPow10_14 = 100000000000000ULL;
 constexpr uint64_t kPow10_15 = 1000000000000000ULL;
 
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536"
-    "37383940414243444546474849505152535455565758596061626364656667686970717273"
-    "7475767778798081828384858687888990919293949596979899";
+// The eight decimal digits of v < 10^8 as one byte each, the first digit in
+// the lowest byte: the halves, quarters and single digits are split in
+// parallel lanes by multiplying with reciprocals exact over their ranges.
+uint64_t EightDigits(uint32_t v) {
+  const uint64_t halves = v / 10000 | (uint64_t{v % 10000} << 32);
+  const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
+  const uint64_t quarters = hundreds | ((halves - 100 * hundreds) << 16);
+  const uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;
+  return tens | ((quarters - 10 * tens) << 8);
+}
 
-// The value as 0.d1d2... x 10^exponent, with at most 15 digits and no
-// trailing zero; no digits for zero.
+void PutEight(char* at, uint64_t digits) {
+  const uint64_t text = digits + 0x3030303030303030ULL; // '0' added to every byte
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &text, sizeof text);
+  } else {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>(text >> (8 * i));
+  }
+}
+
+// The value as 0.d1d2... x 10^exponent with count significant digits, at most
+// 15, the last one not zero; no digits for zero. The 15 digit places always
+// hold characters: zeros after the last significant digit.
 struct DigitForm {
   int32_t exponent = 0;
   int count = 0;
-  char digits[15];
+  char text[16] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
+  const char* digits() const { return text + 1; }
 };
 
 DigitForm Digits(double a, uint64_t fraction, uint32_t biasedExponent) {
@@ -45,32 +62,25 @@ DigitForm Digits(double a, uint64_t fraction, uint32_t biasedExponent) {
     s = s / 10.0;
     ++e;
   }
-  const auto scaled = static_cast<uint64_t>(s);
+  // s < 2^63: the signed conversion is one instruction, the unsigned one is not.
+  const auto scaled = static_cast<uint64_t>(static_cast<int64_t>(s));
   // Only the 16th of the 18 digits decides the rounding.
   const uint64_t sixteen = scaled / 100;
   uint64_t top = sixteen / 10;
-  if (sixteen % 10 >= 5) {
+  if (sixteen - 10 * top >= 5) {
     ++top;
     if (top == kPow10_15) {
       top = kPow10_14;
       ++e;
     }
   }
-  // top has exactly 15 digits: one, then seven pairs.
-  auto pair = [](char* at, uint32_t v) { std::memcpy(at, kPairs + 2 * v, 2); };
-  const auto high = static_cast<uint32_t>(top / 100000000);
-  const auto low = static_cast<uint32_t>(top % 100000000);
-  form.digits[0] = static_cast<char>('0' + high / 1000000);
-  pair(form.digits + 1, high / 10000 % 100);
-  pair(form.digits + 3, high / 100 % 100);
-  pair(form.digits + 5, high % 100);
-  pair(form.digits + 7, low / 1000000);
-  pair(form.digits + 9, low / 10000 % 100);
-  pair(form.digits + 11, low / 100 % 100);
-  pair(form.digits + 13, low % 100);
-  int count = 15;
-  while (form.digits[count - 1] == '0') --count;
-  form.count = count;
+  // top has exactly 15 digits: seven after a leading zero, then eight.
+  const uint64_t high = EightDigits(static_cast<uint32_t>(top / 100000000));
+  const uint64_t low = EightDigits(static_cast<uint32_t>(top % 100000000));
+  PutEight(form.text, high);
+  PutEight(form.text + 8, low);
+  // Zero digits are zero bytes, and the last digits sit in the highest bytes.
+  form.count = low != 0 ? 15 - std::countl_zero(low) / 8 : 7 - std::countl_zero(high) / 8;
   form.exponent = e;
   return form;
 }
@@ -101,12 +111,21 @@ template <class Ch> size_t FormatDecimalTo(Ch* out, double value, const TFormatS
     form = Digits(negative ? -value : value, fraction, biasedExponent);
   }
   const Ch separator = static_cast<Ch>(fs.DecimalSeparator);
+  const char* const d = form.digits();
+  const int count = form.count;
   const int32_t e = form.exponent;
+  // The digit places are copied whole, zeros after the last significant digit
+  // included, and the length counts only what belongs to the text: fixed-length
+  // loops without branches, well within the room out has.
+  auto copy = [&](size_t at, const char* from, int length) {
+    for (int i = 0; i < length; ++i) out[at + i] = Ch(from[i]);
+  };
   if (e > 15 || e < -3) {
-    out[n++] = Ch(form.digits[0]);
-    if (form.count > 1) {
+    out[n++] = Ch(d[0]);
+    if (count > 1) {
       out[n++] = separator;
-      for (int i = 1; i < form.count; ++i) out[n++] = Ch(form.digits[i]);
+      copy(n, d + 1, 14);
+      n += count - 1;
     }
     out[n++] = Ch('E');
     int32_t shown = e - 1;
@@ -122,17 +141,21 @@ template <class Ch> size_t FormatDecimalTo(Ch* out, double value, const TFormatS
     } while (shown != 0);
     while (len > 0) out[n++] = Ch(buffer[--len]);
   } else if (e >= 1) {
-    for (int i = 0; i < e; ++i) out[n++] = Ch(i < form.count ? form.digits[i] : '0');
-    if (form.count > e) {
-      out[n++] = separator;
-      for (int i = e; i < form.count; ++i) out[n++] = Ch(form.digits[i]);
+    copy(n, d, 15);
+    if (count > e) {
+      out[n + e] = separator;
+      copy(n + e + 1, d + e, 15 - e);
+      n += count + 1;
+    } else {
+      n += e;
     }
   } else {
     out[n++] = Ch('0');
-    if (form.count > 0) {
+    if (count > 0) {
       out[n++] = separator;
-      for (int i = 0; i < -e; ++i) out[n++] = Ch('0');
-      for (int i = 0; i < form.count; ++i) out[n++] = Ch(form.digits[i]);
+      for (int i = 0; i < 3; ++i) out[n + i] = Ch('0');
+      copy(n - e, d, 15);
+      n += count - e;
     }
   }
   return n;
