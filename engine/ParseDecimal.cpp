@@ -16,23 +16,35 @@ namespace {
 // the double steps take over with their rounding.
 constexpr uint64_t kExactMax = ((uint64_t{1} << 53) - 57) / 10;
 
+template <class Ch> bool IsDigit(Ch c) {
+  return static_cast<unsigned>(c - Ch('0')) <= 9;
+}
+
 struct Mantissa {
   uint64_t whole = 0;
   double m = 0.0;
   bool rounding = false;
 
-  void Push(unsigned code) {
+  // Takes the digits from p on and returns where they end.
+  template <class Ch> const Ch* Append(const Ch* p, const Ch* end) {
     if (!rounding) {
-      if (whole <= kExactMax) {
-        whole = whole * 10 + (code - 48);
-        return;
+      for (; p != end && IsDigit(*p); ++p) {
+        if (whole > kExactMax) {
+          m = static_cast<double>(whole);
+          rounding = true;
+          break;
+        }
+        whole = whole * 10 + static_cast<unsigned>(*p - Ch('0'));
       }
-      m = static_cast<double>(whole);
-      rounding = true;
     }
-    m = m * 10.0;
-    m = m + static_cast<double>(code);
-    m = m - 48.0;
+    if (rounding) {
+      for (; p != end && IsDigit(*p); ++p) {
+        m = m * 10.0;
+        m = m + static_cast<double>(static_cast<unsigned>(*p));
+        m = m - 48.0;
+      }
+    }
+    return p;
   }
 
   double Value() const { return rounding ? m : static_cast<double>(whole); }
@@ -48,7 +60,6 @@ bool TryParseDecimal(std::basic_string_view<Ch> text, const TFormatSettings& fs,
   const Ch* const end = p + text.size();
   // A NUL ends the text just as its real end does.
   auto ended = [&] { return p == end || *p == 0; };
-  auto isDigit = [&] { return p != end && *p >= Ch('0') && *p <= Ch('9'); };
   auto skipBlanks = [&] {
     while (p != end && *p == Ch(' ')) ++p;
   };
@@ -63,14 +74,12 @@ bool TryParseDecimal(std::basic_string_view<Ch> text, const TFormatSettings& fs,
   }
 
   Mantissa mantissa;
-  while (isDigit()) mantissa.Push(static_cast<unsigned>(*p++));
+  p = mantissa.Append(p, end);
   int64_t fractionDigits = 0;
   if (p != end && static_cast<char16_t>(*p) == fs.DecimalSeparator) {
-    ++p;
-    while (isDigit()) {
-      mantissa.Push(static_cast<unsigned>(*p++));
-      ++fractionDigits;
-    }
+    const Ch* const fraction = ++p;
+    p = mantissa.Append(p, end);
+    fractionDigits = p - fraction;
   }
 
   int64_t exponent = 0;
@@ -81,7 +90,7 @@ bool TryParseDecimal(std::basic_string_view<Ch> text, const TFormatSettings& fs,
       negativeExponent = *p == Ch('-');
       ++p;
     }
-    while (isDigit()) {
+    while (p != end && IsDigit(*p)) {
       const int64_t next = exponent * 10 + (*p++ - Ch('0'));
       exponent = next > kExponentCap ? kExponentCap : next;
     }
