@@ -31,17 +31,19 @@ int WriteAll(int fd, std::string_view bytes) {
 ConsoleHost::ConsoleHost() : buffer_(new char[kCapacity]) {}
 
 void ConsoleHost::AppendLog(std::u16string_view line) {
-  // Log lines are nearly always ASCII: check, then narrow them straight into
-  // the buffer with the line break; two simple loops the compiler vectorizes.
+  // Log lines are nearly always ASCII: narrow them straight into the buffer
+  // with the line break, noting on the way whether any character was not.
   const size_t size = line.size() + 1;
   if (size <= kCapacity) {
+    if (kCapacity - used_ < size) Flush();
+    char* const out = buffer_.get() + used_;
+    const char16_t* const in = line.data();
     char16_t seen = 0;
-    for (const char16_t c : line) seen |= c;
+    for (size_t i = 0; i < line.size(); ++i) {
+      seen |= in[i];
+      out[i] = static_cast<char>(in[i]);
+    }
     if (seen < 0x80) {
-      if (kCapacity - used_ < size) Flush();
-      char* const out = buffer_.get() + used_;
-      const char16_t* const in = line.data();
-      for (size_t i = 0; i < line.size(); ++i) out[i] = static_cast<char>(in[i]);
       out[line.size()] = '\n';
       used_ += size;
       return;

@@ -77,7 +77,10 @@ int32_t CopyLines(const std::u16string& inputPath, std::u16string_view folder, O
 
   int32_t lineCount = 0;
   bool inStones = false;
-  std::u16string found;
+  // "Found: " and a line number, rebuilt in place for every translation line.
+  constexpr std::u16string_view kFound = u"Found: ";
+  char16_t found[kFound.size() + kIntegerTextMax];
+  kFound.copy(found, kFound.size());
   std::string line;
   std::string scratch;
   while (!reader.AtEnd()) {
@@ -90,9 +93,7 @@ int32_t CopyLines(const std::u16string& inputPath, std::u16string_view folder, O
       inStones = true;
     }
     if (inStones && tags.translation) {
-      found.assign(u"Found: ");
-      AppendInteger(found, lineCount);
-      host.AppendLog(found);
+      host.AppendLog({found, kFound.size() + IntegerTo(found + kFound.size(), lineCount)});
       line.assign(text);
       FixValueInPlace(line, "m41", mode.xydiv, fs, host, scratch);
       FixValueInPlace(line, "m42", mode.zdiv, fs, host, scratch);
