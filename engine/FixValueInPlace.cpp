@@ -107,11 +107,24 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
     return; // every occurrence would be replaced by itself
   }
 
+  // What follows the name in each replacement; the name itself stays.
+  char tail[kFormatDecimalMax + 3];
+  tail[0] = '=';
+  tail[1] = '"';
+  newValue.copy(tail + 2, newValue.size());
+  tail[newValue.size() + 2] = '"';
+  const std::string_view newTail(tail, newValue.size() + 3);
+
+  // Nearly always the only occurrence: the line is changed where it stands.
+  if (Find(text, oldText, np + oldText.size()) == text.npos) {
+    line.replace(np + name.size(), oldText.size() - name.size(), newTail);
+    return;
+  }
   scratch.clear();
   size_t from = 0;
   for (size_t at = np; at != text.npos; at = Find(text, oldText, from)) {
     scratch.append(text.data() + from, at - from);
-    scratch.append(name).append("=\"").append(newValue).append(1, '"');
+    scratch.append(name).append(newTail);
     from = at + oldText.size();
   }
   scratch.append(text.data() + from, text.size() - from);
