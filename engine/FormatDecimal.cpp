@@ -34,12 +34,13 @@ void PutEight(char* at, uint64_t digits) {
 }
 
 // The value as 0.d1d2... x 10^exponent with count significant digits, at most
-// 15, the last one not zero; no digits for zero. The 15 digit places always
-// hold characters: zeros after the last significant digit.
+// 15, the last one not zero; no digits for zero. Past the last significant
+// digit the text holds zeros, far enough that any 16 digit places starting at
+// one of the 15 can be read.
 struct DigitForm {
   int32_t exponent = 0;
   int count = 0;
-  char text[16] = {'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0'};
+  char text[32];
   const char* digits() const { return text + 1; }
 };
 
@@ -79,6 +80,7 @@ DigitForm Digits(double a, uint64_t fraction, uint32_t biasedExponent) {
   const uint64_t low = EightDigits(static_cast<uint32_t>(top % 100000000));
   PutEight(form.text, high);
   PutEight(form.text + 8, low);
+  std::memset(form.text + 16, '0', 16);
   // Zero digits are zero bytes, and the last digits sit in the highest bytes.
   form.count = low != 0 ? 15 - std::countl_zero(low) / 8 : 7 - std::countl_zero(high) / 8;
   form.exponent = e;
@@ -114,17 +116,17 @@ template <class Ch> size_t FormatDecimalTo(Ch* out, double value, const TFormatS
   const char* const d = form.digits();
   const int count = form.count;
   const int32_t e = form.exponent;
-  // The digit places are copied whole, zeros after the last significant digit
-  // included, and the length counts only what belongs to the text: fixed-length
-  // loops without branches, well within the room out has.
-  auto copy = [&](size_t at, const char* from, int length) {
-    for (int i = 0; i < length; ++i) out[at + i] = Ch(from[i]);
+  // Digits are copied 16 places at a time, zeros after the last significant
+  // one included, and the length counts only what belongs to the text: one
+  // fixed-length copy instead of a loop, still within the room out has.
+  auto copy = [&](size_t at, const char* from) {
+    for (int i = 0; i < 16; ++i) out[at + i] = Ch(from[i]);
   };
   if (e > 15 || e < -3) {
     out[n++] = Ch(d[0]);
     if (count > 1) {
       out[n++] = separator;
-      copy(n, d + 1, 14);
+      copy(n, d + 1);
       n += count - 1;
     }
     out[n++] = Ch('E');
@@ -141,10 +143,10 @@ template <class Ch> size_t FormatDecimalTo(Ch* out, double value, const TFormatS
     } while (shown != 0);
     while (len > 0) out[n++] = Ch(buffer[--len]);
   } else if (e >= 1) {
-    copy(n, d, 15);
+    copy(n, d);
     if (count > e) {
       out[n + e] = separator;
-      copy(n + e + 1, d + e, 15 - e);
+      copy(n + e + 1, d + e);
       n += count + 1;
     } else {
       n += e;
@@ -154,7 +156,7 @@ template <class Ch> size_t FormatDecimalTo(Ch* out, double value, const TFormatS
     if (count > 0) {
       out[n++] = separator;
       for (int i = 0; i < 3; ++i) out[n + i] = Ch('0');
-      copy(n - e, d, 15);
+      copy(n - e, d);
       n += count - e;
     }
   }
