@@ -16,8 +16,33 @@ namespace {
 // the double steps take over with their rounding.
 constexpr uint64_t kExactMax = ((uint64_t{1} << 53) - 57) / 10;
 
+// Eight digit bytes pushed together keep every intermediate of the single
+// pushes exact while the last of them starts at or below kExactMax.
+constexpr uint64_t kEightMax = (kExactMax - 9999999) / 10000000;
+
 template <class Ch> bool IsDigit(Ch c) {
   return static_cast<unsigned>(c - Ch('0')) <= 9;
+}
+
+// Eight bytes with the first in the lowest place, whatever the byte order.
+uint64_t LoadEight(const char* at) {
+  uint64_t word = 0;
+  for (int i = 0; i < 8; ++i) word |= uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+  return word;
+}
+
+bool AllDigits(uint64_t word) {
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+  return ((word & kHigh) | (((word + 0x0606060606060606ULL) & kHigh) >> 4)) ==
+         0x3333333333333333ULL;
+}
+
+// The value of eight digit bytes: pairs, then quadruples, then the whole,
+// each step one multiplication over all lanes.
+uint64_t EightDigitValue(uint64_t word) {
+  word = ((word & 0x0F0F0F0F0F0F0F0FULL) * 2561) >> 8;
+  word = ((word & 0x00FF00FF00FF00FFULL) * 6553601) >> 16;
+  return ((word & 0x0000FFFF0000FFFFULL) * 42949672960001ULL) >> 32;
 }
 
 struct Mantissa {
@@ -28,6 +53,14 @@ struct Mantissa {
   // Takes the digits from p on and returns where they end.
   template <class Ch> const Ch* Append(const Ch* p, const Ch* end) {
     if (!rounding) {
+      if constexpr (sizeof(Ch) == 1) {
+        while (end - p >= 8 && whole <= kEightMax) {
+          const uint64_t word = LoadEight(p);
+          if (!AllDigits(word)) break;
+          whole = whole * 100000000 + EightDigitValue(word);
+          p += 8;
+        }
+      }
       for (; p != end && IsDigit(*p); ++p) {
         if (whole > kExactMax) {
           m = static_cast<double>(whole);
