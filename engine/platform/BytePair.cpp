@@ -51,6 +51,17 @@ size_t FindBytePair(std::string_view text, char first, char second, size_t from)
         _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(here, a), _mm_cmpeq_epi8(next, b))));
     if (hits != 0) return from + static_cast<size_t>(std::countr_zero(hits));
   }
+  // The last pairs in one more block, which overlaps the ones already seen;
+  // their hits are masked off.
+  if (text.size() >= 17 && from + 1 < text.size()) {
+    const size_t start = text.size() - 17;
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + start));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + start + 1));
+    const auto hits = static_cast<unsigned>(_mm_movemask_epi8(
+                          _mm_and_si128(_mm_cmpeq_epi8(here, a), _mm_cmpeq_epi8(next, b)))) &
+                      (~0u << (from - start));
+    return hits != 0 ? start + static_cast<size_t>(std::countr_zero(hits)) : text.npos;
+  }
   return FindTail(text, first, second, from);
 }
 
