@@ -16,10 +16,8 @@ constexpr double k1e256 = 1e256;
 constexpr double k1eMinus256 = 1e-256;
 constexpr int64_t kLimit = 632;
 
-} // namespace
-
-ScaledValue ScaleByPow10(double v, int64_t n) {
-  if (n == 0) return {v, false};
+// Any scaling; ScaleByPow10 handles the common ones before calling this.
+ScaledValue ScaleFar(double v, int64_t n) {
   if (n > 0) {
     if (n >= kLimit) return {std::numeric_limits<double>::infinity(), true};
     bool overflow = false;
@@ -52,6 +50,20 @@ ScaledValue ScaleByPow10(double v, int64_t n) {
     if (j >= 16) v = v * k1eMinus256;
   }
   return {v, false};
+}
+
+} // namespace
+
+// Small enough to be inlined where numbers are read and written: nearly all
+// of them need a single factor from the small table, just as ScaleFar applies it.
+ScaledValue ScaleByPow10(double v, int64_t n) {
+  if (n > 0 && n < 32) {
+    v = v * kSmall[n];
+    return {v, std::isinf(v)};
+  }
+  if (n < 0 && n > -32) return {v / kSmall[-n], false};
+  if (n == 0) return {v, false};
+  return ScaleFar(v, n);
 }
 
 } // namespace vorlo
