@@ -18,9 +18,6 @@ char16_t Widen(char c) {
   return c >= 0 ? char16_t(c) : DecodeSystemChar(c);
 }
 
-// First occurrence of needle at or after from. Attribute names share their
-// first letter with every other attribute of a line (m11 ... m43), so the scan
-// looks for the first two bytes together.
 // For the few bytes compared here a loop beats a call of memcmp.
 bool SameBytes(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -30,6 +27,9 @@ bool SameBytes(std::string_view a, std::string_view b) {
   return true;
 }
 
+// First occurrence of needle at or after from. Attribute names share their
+// first letter with every other attribute of a line (m11 ... m43), so the scan
+// looks for the first two bytes together.
 size_t Find(std::string_view text, std::string_view needle, size_t from) {
   if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
   const size_t last = text.size() - needle.size();
