@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace vorlo {
@@ -27,6 +28,13 @@ std::optional<std::string> AsAscii(std::u16string_view text) {
     if (c >= 0x80) return std::nullopt;
     bytes += static_cast<char>(c);
   }
+  return bytes;
+}
+
+// Every character below U+0100 as the byte of the same value.
+std::string EncodeLatin1(std::u16string_view text) {
+  std::string bytes;
+  for (const char16_t c : text) bytes += static_cast<char>(c);
   return bytes;
 }
 
@@ -146,6 +154,36 @@ TEST(ConversionError, MessageIsUtf16AndWhatIsUtf8) {
   } catch (const Error& e) {
     EXPECT_EQ(e.Message(), u"' \uFF11\u00E9 ' is not a valid floating point value");
     EXPECT_STREQ(e.what(), "' \xEF\xBC\x91\xC3\xA9 ' is not a valid floating point value");
+  }
+}
+
+// The byte form reads digits several at a time, up to the end of the text;
+// every run length, with every kind of byte after it, must read as the
+// UTF-16 form reads it one character at a time.
+TEST(ByteForm, AgreesOnDigitRunsOfEveryLength) {
+  std::mt19937_64 random(7);
+  const std::u16string followers[] = {u"", u"5", u"E-3", u" ", u"x", u"\u00B9", u"/"};
+  for (int wholeDigits = 0; wholeDigits <= 24; ++wholeDigits) {
+    for (int fractionDigits = -1; fractionDigits <= 24; ++fractionDigits) {
+      for (const std::u16string& follower : followers) {
+        std::u16string text = random() % 2 ? u"-" : u"";
+        for (int i = 0; i < wholeDigits; ++i) text += static_cast<char16_t>(u'0' + random() % 10);
+        if (fractionDigits >= 0) text += u'.';
+        for (int i = 0; i < fractionDigits; ++i) {
+          text += static_cast<char16_t>(u'0' + random() % 10);
+        }
+        text += follower;
+        double wide = 0.0;
+        double narrow = 0.0;
+        const bool wideAccepted = TryParseDecimal(std::u16string_view(text), fs, wide);
+        const bool narrowAccepted =
+            TryParseDecimal(std::string_view(EncodeLatin1(text)), fs, narrow);
+        ASSERT_EQ(narrowAccepted, wideAccepted) << ToUtf8(text);
+        if (wideAccepted) {
+          ASSERT_EQ(BitsOf(narrow), BitsOf(wide)) << ToUtf8(text);
+        }
+      }
+    }
   }
 }
 
