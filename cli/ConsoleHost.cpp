@@ -7,6 +7,10 @@
 #include <string>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vorlo {
 
 namespace {
@@ -26,24 +30,57 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+#if defined(__SSE2__)
+// Narrows the eight units at in to out; false when one is not ASCII.
+bool NarrowEight(const char16_t* in, char* out) {
+  const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  const __m128i high = _mm_and_si128(units, _mm_set1_epi16(static_cast<short>(0xFF80)));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xFFFF) return false;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(units, units));
+  return true;
+}
+#else
+bool NarrowEight(const char16_t* in, char* out) {
+  char16_t seen = 0;
+  for (int i = 0; i < 8; ++i) {
+    seen |= in[i];
+    out[i] = static_cast<char>(in[i]);
+  }
+  return seen < 0x80;
+}
+#endif
+
+// Narrows line into out, which has room for it; false when a unit is not
+// ASCII, leaving out partly written. Eight units at a time, the last eight
+// overlapping the ones before rather than ending in a loop of single units.
+bool NarrowAscii(std::u16string_view line, char* out) {
+  const char16_t* const in = line.data();
+  const size_t size = line.size();
+  if (size >= 8) {
+    for (size_t at = 0; at + 8 < size; at += 8) {
+      if (!NarrowEight(in + at, out + at)) return false;
+    }
+    return NarrowEight(in + size - 8, out + size - 8);
+  }
+  for (size_t i = 0; i < size; ++i) {
+    if (in[i] >= 0x80) return false;
+    out[i] = static_cast<char>(in[i]);
+  }
+  return true;
+}
+
 } // namespace
 
 ConsoleHost::ConsoleHost() : buffer_(new char[kCapacity]) {}
 
 void ConsoleHost::AppendLog(std::u16string_view line) {
   // Log lines are nearly always ASCII: narrow them straight into the buffer
-  // with the line break, noting on the way whether any character was not.
+  // with the line break.
   const size_t size = line.size() + 1;
   if (size <= kCapacity) {
     if (kCapacity - used_ < size) Flush();
     char* const out = buffer_.get() + used_;
-    const char16_t* const in = line.data();
-    char16_t seen = 0;
-    for (size_t i = 0; i < line.size(); ++i) {
-      seen |= in[i];
-      out[i] = static_cast<char>(in[i]);
-    }
-    if (seen < 0x80) {
+    if (NarrowAscii(line, out)) {
       out[line.size()] = '\n';
       used_ += size;
       return;

@@ -2,6 +2,7 @@
 // files it leaves, on real files in a temporary folder.
 #include "RunProcess.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +103,30 @@ TEST_F(CliTest, RawBytesInFileNamesSurvive) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, LogKK(name));
   EXPECT_EQ(Read("caf\xE9_updated_KK_1.ztq"), kFixedKK);
+}
+
+// Log lines are narrowed several characters at a time: every length of the
+// "Opened: " line, with a character beyond ASCII first, inside or last.
+TEST_F(CliTest, LogLinesOfEveryLengthAreWrittenWhole) {
+  std::vector<std::string> names;
+  std::string expected;
+  for (size_t stem = 1; stem <= 20; ++stem) {
+    for (const char* mark : {"", "\xC3\xA9", "\xE9"}) {
+      for (size_t at : {size_t{0}, stem / 2, stem}) {
+        std::string name(stem, 'n');
+        name.insert(at, mark);
+        name += ".ztq";
+        if (std::find(names.begin(), names.end(), name) != names.end()) continue;
+        Write(name, kInput);
+        names.push_back(name);
+        expected += LogKK(name);
+      }
+    }
+  }
+  const ProcessResult r = Run(names);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err, "");
 }
 
 // A failing file is reported and the next one still runs, with trc from 0.
