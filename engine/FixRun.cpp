@@ -95,9 +95,10 @@ int32_t CopyLines(const std::u16string& inputPath, std::u16string_view folder, O
     if (inStones && tags.translation) {
       host.AppendLog({found, kFound.size() + IntegerTo(found + kFound.size(), lineCount)});
       line.assign(text);
-      FixValueInPlace(line, "m41", mode.xydiv, fs, host, scratch);
-      FixValueInPlace(line, "m42", mode.zdiv, fs, host, scratch);
-      FixValueInPlace(line, "m43", mode.xydiv, fs, host, scratch);
+      LineSearch search;
+      FixValueInPlace(line, "m41", mode.xydiv, fs, host, scratch, search);
+      FixValueInPlace(line, "m42", mode.zdiv, fs, host, scratch, search);
+      FixValueInPlace(line, "m43", mode.xydiv, fs, host, scratch, search);
       output.WriteLine(line);
       trc = Next(trc);
     } else {

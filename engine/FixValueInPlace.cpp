@@ -27,18 +27,27 @@ bool SameBytes(std::string_view a, std::string_view b) {
   return true;
 }
 
-// First occurrence of needle at or after from. Attribute names share their
-// first letter with every other attribute of a line (m11 ... m43), so the scan
-// looks for the first two bytes together.
-size_t Find(std::string_view text, std::string_view needle, size_t from) {
-  if (needle.size() < 2 || text.size() < needle.size()) return text.find(needle, from);
-  const size_t last = text.size() - needle.size();
-  for (;;) {
-    const size_t at = FindBytePair(text, needle[0], needle[1], from);
-    if (at == text.npos || at > last) return text.npos;
-    if (SameBytes(text.substr(at + 2, needle.size() - 2), needle.substr(2))) return at;
-    from = at + 1;
+// First occurrence of needle at or after from, scanning for its two bytes at
+// offset pair.
+size_t Find(std::string_view text, std::string_view needle, size_t from, size_t pair) {
+  if (needle.size() < pair + 2) return text.find(needle, from);
+  return FindByBytePair(text, needle, from, pair);
+}
+
+// First occurrence of name. Attribute names share their first letter with
+// every other attribute of a line (m11 ... m43), so the scan looks for the
+// first two bytes together, from where the line first holds them. A line
+// changes only from a name's first occurrence on, and the name itself stays,
+// so that place holds for every later name with the same two bytes.
+size_t FindName(std::string_view text, std::string_view name, LineSearch& search) {
+  if (name.size() < 2) {
+    search = {};
+    return text.find(name);
   }
+  if (search.first != name[0] || search.second != name[1]) {
+    search = {name[0], name[1], FindByBytePair(text, name.substr(0, 2), 0, 0)};
+  }
+  return search.from == text.npos ? text.npos : FindByBytePair(text, name, search.from, 0);
 }
 
 constexpr std::u16string_view kValue = u"  Value: ";
@@ -48,10 +57,11 @@ constexpr std::u16string_view kUpdated = u", Updated: ";
 } // namespace
 
 void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
-                     const TFormatSettings& fs, FixHost& host, std::string& scratch) {
+                     const TFormatSettings& fs, FixHost& host, std::string& scratch,
+                     LineSearch& search) {
   const Grid grid = MakeGrid(dv);
   const std::string_view text = line;
-  const size_t np = Find(text, name, 0);
+  const size_t np = FindName(text, name, search);
   if (np == text.npos) return;
   const size_t vs = np + name.size() + 2;
   const auto* const quote =
@@ -115,14 +125,17 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
   tail[newValue.size() + 2] = '"';
   const std::string_view newTail(tail, newValue.size() + 3);
 
+  // Further occurrences are looked for by the name's last byte and the one
+  // after it: "1=" is far rarer in a line than "m4".
+  const size_t pair = name.empty() ? 0 : name.size() - 1;
   // Nearly always the only occurrence: the line is changed where it stands.
-  if (Find(text, oldText, np + oldText.size()) == text.npos) {
+  if (Find(text, oldText, np + oldText.size(), pair) == text.npos) {
     line.replace(np + name.size(), oldText.size() - name.size(), newTail);
     return;
   }
   scratch.clear();
   size_t from = 0;
-  for (size_t at = np; at != text.npos; at = Find(text, oldText, from)) {
+  for (size_t at = np; at != text.npos; at = Find(text, oldText, from, pair)) {
     scratch.append(text.data() + from, at - from);
     scratch.append(name).append(newTail);
     from = at + oldText.size();

@@ -1,6 +1,7 @@
 // FixValueInPlace on arbitrary byte lines against FixValue on the decoded
-// text: the same bytes, the same log, the same error; and the line changes
-// only where the attribute's text stood, by at most half a grid step.
+// text: the same bytes, the same log, the same error, for one attribute and
+// for a whole line's sequence; and the line changes only where the
+// attribute's text stood, by at most half a grid step.
 //
 // Input: a byte choosing the divisor (10, 5, 8, or the next four bytes), a
 // byte choosing the name (m41, m42, m43, or up to seven following bytes),
@@ -146,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Outcome inPlace = Run([&](FixHost& host) {
     std::string bytes = line;
     std::string scratch = "left over " + line; // a reused buffer holds an earlier line
-    FixValueInPlace(bytes, name, dv, fs, host, scratch);
+    LineSearch search;
+    FixValueInPlace(bytes, name, dv, fs, host, scratch, search);
     return bytes;
   });
 
@@ -162,5 +164,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else {
     CheckSnap(line, name, dv, reference);
   }
+
+  // A whole line's sequence with one search carried through it: the chosen
+  // name, the three of a translation line, the chosen name again. Where the
+  // carried search lets a scan start must not change a thing.
+  const std::string_view sequence[] = {name, "m41", "m42", "m43", name};
+  const Outcome referenceChain = Run([&](FixHost& host) {
+    std::u16string text = DecodeSystemText(line);
+    for (const std::string_view each : sequence) {
+      text = FixValue(text, DecodeSystemText(each), dv, fs, host);
+    }
+    return EncodeSystemText(text);
+  });
+  const Outcome inPlaceChain = Run([&](FixHost& host) {
+    std::string bytes = line;
+    std::string scratch;
+    LineSearch search;
+    for (const std::string_view each : sequence) {
+      FixValueInPlace(bytes, each, dv, fs, host, scratch, search);
+    }
+    return bytes;
+  });
+  Require(inPlaceChain.error == referenceChain.error ||
+              (inPlaceChain.error && referenceChain.error &&
+               *inPlaceChain.error == *referenceChain.error),
+          "the two forms of a whole line fail differently");
+  Require(inPlaceChain.message == referenceChain.message &&
+              inPlaceChain.log == referenceChain.log && inPlaceChain.line == referenceChain.line,
+          "the two forms of a whole line differ");
   return 0;
 }

@@ -57,9 +57,10 @@ Outcome InPlace(const std::string& bytes) {
   std::string scratch;
   try {
     std::string line = bytes;
-    FixValueInPlace(line, "m41", 10, fs, host, scratch);
-    FixValueInPlace(line, "m42", 5, fs, host, scratch);
-    FixValueInPlace(line, "m43", 10, fs, host, scratch);
+    LineSearch search;
+    FixValueInPlace(line, "m41", 10, fs, host, scratch, search);
+    FixValueInPlace(line, "m42", 5, fs, host, scratch, search);
+    FixValueInPlace(line, "m43", 10, fs, host, scratch, search);
     outcome.line = line;
   } catch (const Error& e) {
     outcome.error = Describe(e);
@@ -95,12 +96,56 @@ INSTANTIATE_TEST_SUITE_P(
         Bytes("<t m41=\"0.31\" m42=\"1\xB2\"/>"), Bytes("<t m41=\"\xA0\x35\"/>"),
         Bytes("<t m41=\"2\" m42=\"4\" m43=\"1E308\" \xA9/>"), Bytes("no attributes \xE4\xF6\xFC")));
 
+// Each search in a line starts where the first found "m4": names out of
+// order, a replacement that swallows a later name, repeated texts, near
+// misses and lines too short for a whole vector block.
+INSTANTIATE_TEST_SUITE_P(
+    SearchCarriedOver, InPlaceMatchesDecoded,
+    ::testing::Values("<t m42=\"1.01\" m43=\"2.04\" m41=\"0.96\"/>",
+                      "<t m41m42.51\" m42=\"0.29\" m43=\"1.5\"/>",
+                      "m41=\"0.96\" m41=\"0.96\" m42=\"0.29\" m42=\"0.29\" m43=\"1.5\"m43=\"1.5\"",
+                      "m4m4m41=\"1.01\"m43=\"2.02\"m42=\"0.39\"m41=\"1.01\"",
+                      "m41=\"0.96\" 1=\"5\" m42=\"0.29\" 2=\"0.29\" m43", "m4", "m43=\"0.31\"",
+                      "m4 m41 m42 m43"));
+
+// A search carried through a line whose names begin with other bytes in
+// between: a shorter replacement moves a later name before the place where
+// "m4" stood, and a name sharing only the first byte has its own place.
+TEST(FixValueInPlace, SearchCarriedPastOtherNames) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"x=\"1.0000000000000000\" m41=\"1\" m42=\"2.01\"", {"m41", "x", "m42"}},
+      {"mz=\"1.01\" m41=\"2\" mz=\"1.01\"", {"m41", "mz", "m41"}},
+      {"m42=\"0.31\" q=\"1.0000000000000000\" m41=\"1\"", {"m41", "q", "m42"}},
+  };
+  for (const Case& c : cases) {
+    RecordingHost expectedHost;
+    std::u16string expected = DecodeSystemText(c.line);
+    for (const std::string& name : c.names) {
+      expected = FixValue(expected, DecodeSystemText(name), 10, fs, expectedHost);
+    }
+    RecordingHost host;
+    std::string line = c.line;
+    std::string scratch;
+    LineSearch search;
+    for (const std::string& name : c.names) {
+      FixValueInPlace(line, name, 10, fs, host, scratch, search);
+    }
+    EXPECT_EQ(line, EncodeSystemText(expected)) << c.line;
+    EXPECT_EQ(host.log, expectedHost.log) << c.line;
+  }
+}
+
 TEST(FixValueInPlace, ConversionErrorDecodesTheValueText) {
   RecordingHost host;
   std::string line = "<t m41=\"1\xB2\x80\"/>";
   std::string scratch;
+  LineSearch search;
   try {
-    FixValueInPlace(line, "m41", 10, fs, host, scratch);
+    FixValueInPlace(line, "m41", 10, fs, host, scratch, search);
     FAIL() << "accepted";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), u"'1\u00B2\u20AC' is not a valid floating point value");
