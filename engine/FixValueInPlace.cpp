@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "FormatDecimal.h"
+#include "GridPointText.h"
 #include "ParseDecimal.h"
 #include "SnapToGrid.h"
 #include "platform/BytePair.h"
@@ -78,7 +79,8 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
     for (const char c : valueText) decoded += Widen(c);
     throw EConvertError(decoded);
   }
-  const double nv = SnapToGrid(ov, grid);
+  const Snap snap = SnapToPoint(ov, grid);
+  const double nv = snap.nv;
 
   // Built in a reused buffer: a file may hold millions of these lines.
   thread_local std::u16string log;
@@ -94,14 +96,17 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
   const size_t originalLength = n - originalStart;
   n += kUpdated.copy(out + n, kUpdated.size());
 
-  // The updated text in bytes; an unmoved value is not written twice. Both
-  // texts are ASCII apart from the separator, which narrows the same way.
+  // The updated text in bytes; an unmoved value is not written twice, and a
+  // point of a decimal grid is written from its number. All texts are ASCII
+  // apart from the separator, which narrows the same way.
   char updated[kFormatDecimalMax];
   size_t updatedLength = originalLength;
   if (std::bit_cast<uint64_t>(nv) == std::bit_cast<uint64_t>(ov)) {
     for (size_t i = 0; i < originalLength; ++i) {
       updated[i] = static_cast<char>(out[originalStart + i]);
     }
+  } else if (snap.moved && grid.places >= 0) {
+    updatedLength = GridPointTo(updated, snap.point, grid, fs);
   } else {
     updatedLength = FormatDecimalTo(updated, nv, fs);
   }

@@ -1,5 +1,6 @@
 #include "FormatDecimal.h"
 
+#include "EightDigits.h"
 #include "ScaleByPow10.h"
 
 #include <bit>
@@ -12,26 +13,6 @@ namespace {
 
 constexpr uint64_t kPow10_14 = 100000000000000ULL;
 constexpr uint64_t kPow10_15 = 1000000000000000ULL;
-
-// The eight decimal digits of v < 10^8 as one byte each, the first digit in
-// the lowest byte: the halves, quarters and single digits are split in
-// parallel lanes by multiplying with reciprocals exact over their ranges.
-uint64_t EightDigits(uint32_t v) {
-  const uint64_t halves = v / 10000 | (uint64_t{v % 10000} << 32);
-  const uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007FULL;
-  const uint64_t quarters = hundreds | ((halves - 100 * hundreds) << 16);
-  const uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000FULL;
-  return tens | ((quarters - 10 * tens) << 8);
-}
-
-void PutEight(char* at, uint64_t digits) {
-  const uint64_t text = digits + 0x3030303030303030ULL; // '0' added to every byte
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(at, &text, sizeof text);
-  } else {
-    for (int i = 0; i < 8; ++i) at[i] = static_cast<char>(text >> (8 * i));
-  }
-}
 
 // The value as 0.d1d2... x 10^exponent with count significant digits, at most
 // 15, the last one not zero; no digits for zero. Past the last significant

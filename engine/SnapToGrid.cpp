@@ -10,10 +10,18 @@ namespace vorlo {
 Grid MakeGrid(int32_t dv) {
   if (dv == 0) throw EZeroDivide();
   const double st = 1.0 / static_cast<double>(dv);
-  return {dv, st, st / 2.0};
+  Grid grid{dv, st, st / 2.0, -1, 0};
+  for (int32_t places = 0, power = 1; places <= 3 && dv > 0; ++places, power *= 10) {
+    if (power % dv == 0) {
+      grid.places = places;
+      grid.scale = power / dv;
+      break;
+    }
+  }
+  return grid;
 }
 
-double SnapToGrid(double ov, const Grid& grid) {
+Snap SnapToPoint(double ov, const Grid& grid) {
   const double st = grid.st;
   const double hs = grid.hs;
   double product = static_cast<double>(grid.dv) * ov;
@@ -31,12 +39,27 @@ double SnapToGrid(double ov, const Grid& grid) {
 
   // Later rules override earlier ones; every comparison is strict, so a value
   // on the grid or midway between two points keeps its own bits.
-  double nv = ov;
-  if (dev > 0.0 && hs > dev) nv = gi * st;
-  if (fdev > 0.0 && hs > fdev) nv = above * st;
-  if (dev < 0.0 && dev > (0.0 - hs)) nv = gi * st;
-  if (fdev < 0.0 && fdev > (0.0 - hs)) nv = below * st;
-  return nv;
+  uint32_t point = gi32;
+  bool moved = false;
+  if (dev > 0.0 && hs > dev) {
+    point = gi32;
+    moved = true;
+  }
+  if (fdev > 0.0 && hs > fdev) {
+    point = gi32 + 1u;
+    moved = true;
+  }
+  if (dev < 0.0 && dev > (0.0 - hs)) {
+    point = gi32;
+    moved = true;
+  }
+  if (fdev < 0.0 && fdev > (0.0 - hs)) {
+    point = gi32 - 1u;
+    moved = true;
+  }
+  // gi, above and below are each their point's index as a double.
+  const auto index = static_cast<int32_t>(point);
+  return {moved ? static_cast<double>(index) * st : ov, moved, index};
 }
 
 } // namespace vorlo
