@@ -1,18 +1,32 @@
 #include "IntegerText.h"
 
+#include "EightDigits.h"
+
+#include <bit>
+
 namespace vorlo {
 
 size_t IntegerTo(char16_t* out, int64_t value) {
   // The magnitude in unsigned arithmetic, where the most negative value has one too.
   uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  size_t n = 0;
+  if (value < 0) out[n++] = u'-';
+  if (magnitude < 100000000) {
+    // Line numbers: eight digits at once, the leading zeros (zero bytes, the
+    // first digit lowest) skipped, copied in one fixed-length step.
+    const uint64_t lanes = EightDigits(static_cast<uint32_t>(magnitude));
+    const size_t skip = lanes == 0 ? 7 : static_cast<size_t>(std::countr_zero(lanes)) / 8;
+    char digits[16] = {};
+    PutEight(digits, lanes);
+    for (size_t i = 0; i < 8; ++i) out[n + i] = static_cast<char16_t>(digits[skip + i]);
+    return n + 8 - skip;
+  }
   char16_t reversed[kIntegerTextMax];
   size_t length = 0;
   do {
     reversed[length++] = static_cast<char16_t>(u'0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  size_t n = 0;
-  if (value < 0) out[n++] = u'-';
   while (length > 0) out[n++] = reversed[--length];
   return n;
 }
