@@ -98,11 +98,13 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
 
   // The updated text in bytes; an unmoved value is not written twice, and a
   // point of a decimal grid is written from its number. All texts are ASCII
-  // apart from the separator, which narrows the same way.
-  char updated[kFormatDecimalMax];
+  // apart from the separator, which narrows the same way. Texts are copied
+  // whole buffers at a time, within the room both have, so that no loop
+  // runs as long as the text happens to be.
+  char updated[kFormatDecimalMax] = {};
   size_t updatedLength = originalLength;
   if (std::bit_cast<uint64_t>(nv) == std::bit_cast<uint64_t>(ov)) {
-    for (size_t i = 0; i < originalLength; ++i) {
+    for (size_t i = 0; i < kFormatDecimalMax; ++i) {
       updated[i] = static_cast<char>(out[originalStart + i]);
     }
   } else if (snap.moved && grid.places >= 0) {
@@ -110,7 +112,14 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
   } else {
     updatedLength = FormatDecimalTo(updated, nv, fs);
   }
-  for (size_t i = 0; i < updatedLength; ++i) out[n++] = Widen(updated[i]);
+  if (fs.DecimalSeparator < 0x80) {
+    for (size_t i = 0; i < kFormatDecimalMax; ++i) {
+      out[n + i] = static_cast<char16_t>(static_cast<unsigned char>(updated[i]));
+    }
+    n += updatedLength;
+  } else {
+    for (size_t i = 0; i < updatedLength; ++i) out[n++] = Widen(updated[i]);
+  }
   host.AppendLog(std::u16string_view(out, n));
 
   const std::string_view oldText = text.substr(np, qp - np + 1);
