@@ -135,7 +135,7 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
   char tail[kFormatDecimalMax + 3];
   tail[0] = '=';
   tail[1] = '"';
-  newValue.copy(tail + 2, newValue.size());
+  std::memcpy(tail + 2, updated, sizeof updated);
   tail[newValue.size() + 2] = '"';
   const std::string_view newTail(tail, newValue.size() + 3);
 
