@@ -29,6 +29,8 @@ public:
   int OutputError() const { return outputError_; }
 
 private:
+  // The rare log line beyond ASCII, out of the way of the common one.
+  void AppendConverted(std::u16string_view line);
   void Put(std::string_view bytes);
 
   std::unique_ptr<char[]> buffer_;
