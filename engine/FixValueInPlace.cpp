@@ -96,30 +96,28 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
   const size_t originalLength = n - originalStart;
   n += kUpdated.copy(out + n, kUpdated.size());
 
-  // The updated text in bytes; an unmoved value is not written twice, and a
-  // point of a decimal grid is written from its number. All texts are ASCII
-  // apart from the separator, which narrows the same way. Texts are copied
-  // whole buffers at a time, within the room both have, so that no loop
-  // runs as long as the text happens to be.
-  char updated[kFormatDecimalMax] = {};
+  // The updated text, in UTF-16 for the log and in bytes for the line, each
+  // written where it is wanted: an unmoved value is not written again, and
+  // a point of a decimal grid is written from its number. The bytes are
+  // ASCII apart from the separator, which narrows as FormatDecimalTo's does.
+  // Fixed-length copies, within the room both buffers have.
+  char tail[kFormatDecimalMax + 3]; // ="value"
+  char* const updated = tail + 2;
   size_t updatedLength = originalLength;
   if (std::bit_cast<uint64_t>(nv) == std::bit_cast<uint64_t>(ov)) {
     for (size_t i = 0; i < kFormatDecimalMax; ++i) {
-      updated[i] = static_cast<char>(out[originalStart + i]);
+      const char16_t unit = out[originalStart + i];
+      out[n + i] = unit;
+      updated[i] = static_cast<char>(unit);
     }
   } else if (snap.moved && grid.places >= 0) {
-    updatedLength = GridPointTo(updated, snap.point, grid, fs);
+    updatedLength = GridPointTo(out + n, snap.point, grid, fs);
+    GridPointTo(updated, snap.point, grid, fs);
   } else {
-    updatedLength = FormatDecimalTo(updated, nv, fs);
+    updatedLength = FormatDecimalTo(out + n, nv, fs);
+    FormatDecimalTo(updated, nv, fs);
   }
-  if (fs.DecimalSeparator < 0x80) {
-    for (size_t i = 0; i < kFormatDecimalMax; ++i) {
-      out[n + i] = static_cast<char16_t>(static_cast<unsigned char>(updated[i]));
-    }
-    n += updatedLength;
-  } else {
-    for (size_t i = 0; i < updatedLength; ++i) out[n++] = Widen(updated[i]);
-  }
+  n += updatedLength;
   host.AppendLog(std::u16string_view(out, n));
 
   const std::string_view oldText = text.substr(np, qp - np + 1);
@@ -132,10 +130,8 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
   }
 
   // What follows the name in each replacement; the name itself stays.
-  char tail[kFormatDecimalMax + 3];
   tail[0] = '=';
   tail[1] = '"';
-  std::memcpy(tail + 2, updated, sizeof updated);
   tail[newValue.size() + 2] = '"';
   const std::string_view newTail(tail, newValue.size() + 3);
 

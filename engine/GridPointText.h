@@ -12,7 +12,8 @@
 namespace vorlo {
 
 // Writes the text of point x grid.st to out (at least kFormatDecimalMax
-// bytes) and returns its length. grid.places must not be negative.
-size_t GridPointTo(char* out, int32_t point, const Grid& grid, const TFormatSettings& fs);
+// units) and returns its length. grid.places must not be negative.
+template <class Ch>
+size_t GridPointTo(Ch* out, int32_t point, const Grid& grid, const TFormatSettings& fs);
 
 } // namespace vorlo

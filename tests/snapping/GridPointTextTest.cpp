@@ -26,8 +26,19 @@ std::string Written(int32_t point, const Grid& grid, const TFormatSettings& fs) 
   return {text, GridPointTo(text, point, grid, fs)};
 }
 
+std::u16string Formatted16(double value, const TFormatSettings& fs) {
+  char16_t text[kFormatDecimalMax];
+  return {text, FormatDecimalTo(text, value, fs)};
+}
+
+std::u16string Written16(int32_t point, const Grid& grid, const TFormatSettings& fs) {
+  char16_t text[kFormatDecimalMax];
+  return {text, GridPointTo(text, point, grid, fs)};
+}
+
 // The ends of the index range, around zero and around powers of ten, and a
-// random spread; every divisor of 1000, with either separator.
+// random spread; every divisor of 1000, with either separator, in bytes and
+// in UTF-16.
 TEST(GridPointTo, WritesWhatFormatDecimalWrites) {
   std::vector<int32_t> points = {std::numeric_limits<int32_t>::min(),
                                  std::numeric_limits<int32_t>::max()};
@@ -45,6 +56,8 @@ TEST(GridPointTo, WritesWhatFormatDecimalWrites) {
     for (const TFormatSettings fs : {TFormatSettings{u'.', u' '}, TFormatSettings{u',', u'.'}}) {
       for (const int32_t point : points) {
         ASSERT_EQ(Written(point, grid, fs), Formatted(point * grid.st, fs))
+            << "dv " << dv << " point " << point;
+        ASSERT_EQ(Written16(point, grid, fs), Formatted16(point * grid.st, fs))
             << "dv " << dv << " point " << point;
       }
     }
