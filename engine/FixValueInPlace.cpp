@@ -111,8 +111,7 @@ void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
       updated[i] = static_cast<char>(unit);
     }
   } else if (snap.moved && grid.places >= 0) {
-    updatedLength = GridPointTo(out + n, snap.point, grid, fs);
-    GridPointTo(updated, snap.point, grid, fs);
+    updatedLength = GridPointTo(updated, out + n, snap.point, grid, fs);
   } else {
     updatedLength = FormatDecimalTo(out + n, nv, fs);
     FormatDecimalTo(updated, nv, fs);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 namespace vorlo {
 
@@ -46,8 +47,8 @@ void PutWord(char16_t* out, uint64_t word) {
 // scale / 10^places, which has at most 13 significant digits. Scaled to the
 // 18 digits FormatDecimal rounds from, that is less than 500 units away from
 // a multiple of 1000, so its 15 digits are exactly the decimal's digits.
-template <class Ch>
-size_t GridPointTo(Ch* out, int32_t point, const Grid& grid, const TFormatSettings& fs) {
+size_t GridPointTo(char* bytes, char16_t* units, int32_t point, const Grid& grid,
+                   const TFormatSettings& fs) {
   const int64_t value = int64_t{point} * grid.scale;
   const uint64_t magnitude =
       value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
@@ -85,20 +86,22 @@ size_t GridPointTo(Ch* out, int32_t point, const Grid& grid, const TFormatSettin
   }
   const uint64_t fractionText = places == 0 ? kZeros : lowText >> (64 - 8 * places);
 
-  // Fixed-length writes, within the room out has; the length counts only
-  // what belongs to the text.
-  size_t n = 0;
-  out[0] = Ch('-');
-  n += value < 0;
-  PutWord(out + n, lead);
-  PutWord(out + n + 8, rest);
-  n += 16 - places - first;
-  out[n] = static_cast<Ch>(fs.DecimalSeparator);
-  PutWord(out + n + 1, fractionText);
-  return n + (fraction > 0 ? 1 + fraction : 0);
+  // Fixed-length writes, within the room each buffer has; the length counts
+  // only what belongs to the text.
+  auto write = [&](auto* out) {
+    using Ch = std::remove_pointer_t<decltype(out)>;
+    size_t n = 0;
+    out[0] = Ch('-');
+    n += value < 0;
+    PutWord(out + n, lead);
+    PutWord(out + n + 8, rest);
+    n += 16 - places - first;
+    out[n] = static_cast<Ch>(fs.DecimalSeparator);
+    PutWord(out + n + 1, fractionText);
+    return n + (fraction > 0 ? 1 + fraction : 0);
+  };
+  write(bytes);
+  return write(units);
 }
-
-template size_t GridPointTo<char>(char*, int32_t, const Grid&, const TFormatSettings&);
-template size_t GridPointTo<char16_t>(char16_t*, int32_t, const Grid&, const TFormatSettings&);
 
 } // namespace vorlo

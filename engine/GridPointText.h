@@ -11,9 +11,10 @@
 
 namespace vorlo {
 
-// Writes the text of point x grid.st to out (at least kFormatDecimalMax
-// units) and returns its length. grid.places must not be negative.
-template <class Ch>
-size_t GridPointTo(Ch* out, int32_t point, const Grid& grid, const TFormatSettings& fs);
+// Writes the text of point x grid.st in bytes and in UTF-16 (each buffer at
+// least kFormatDecimalMax long), since a line and its log want both, and
+// returns its length. grid.places must not be negative.
+size_t GridPointTo(char* bytes, char16_t* units, int32_t point, const Grid& grid,
+                   const TFormatSettings& fs);
 
 } // namespace vorlo

@@ -21,19 +21,21 @@ std::string Formatted(double value, const TFormatSettings& fs) {
   return {text, FormatDecimalTo(text, value, fs)};
 }
 
-std::string Written(int32_t point, const Grid& grid, const TFormatSettings& fs) {
-  char text[kFormatDecimalMax];
-  return {text, GridPointTo(text, point, grid, fs)};
-}
-
 std::u16string Formatted16(double value, const TFormatSettings& fs) {
   char16_t text[kFormatDecimalMax];
   return {text, FormatDecimalTo(text, value, fs)};
 }
 
-std::u16string Written16(int32_t point, const Grid& grid, const TFormatSettings& fs) {
-  char16_t text[kFormatDecimalMax];
-  return {text, GridPointTo(text, point, grid, fs)};
+struct BothForms {
+  std::string bytes;
+  std::u16string units;
+};
+
+BothForms Written(int32_t point, const Grid& grid, const TFormatSettings& fs) {
+  char bytes[kFormatDecimalMax];
+  char16_t units[kFormatDecimalMax];
+  const size_t length = GridPointTo(bytes, units, point, grid, fs);
+  return {{bytes, length}, {units, length}};
 }
 
 // The ends of the index range, around zero and around powers of ten, and a
@@ -55,9 +57,10 @@ TEST(GridPointTo, WritesWhatFormatDecimalWrites) {
     ASSERT_GE(grid.places, 0) << dv;
     for (const TFormatSettings fs : {TFormatSettings{u'.', u' '}, TFormatSettings{u',', u'.'}}) {
       for (const int32_t point : points) {
-        ASSERT_EQ(Written(point, grid, fs), Formatted(point * grid.st, fs))
+        const BothForms written = Written(point, grid, fs);
+        ASSERT_EQ(written.bytes, Formatted(point * grid.st, fs))
             << "dv " << dv << " point " << point;
-        ASSERT_EQ(Written16(point, grid, fs), Formatted16(point * grid.st, fs))
+        ASSERT_EQ(written.units, Formatted16(point * grid.st, fs))
             << "dv " << dv << " point " << point;
       }
     }
