@@ -3,7 +3,6 @@
 #include "Errors.h"
 #include "ScaleByPow10.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -17,11 +16,9 @@ namespace {
 // the double steps take over with their rounding.
 constexpr uint64_t kExactMax = ((uint64_t{1} << 53) - 57) / 10;
 
-// Up to eight digit bytes pushed together keep every intermediate of the
-// single pushes exact while the first of them starts at or below kEightMax.
+// Eight digit bytes pushed together keep every intermediate of the single
+// pushes exact while the last of them starts at or below kExactMax.
 constexpr uint64_t kEightMax = (kExactMax - 9999999) / 10000000;
-
-constexpr uint64_t kPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 template <class Ch> bool IsDigit(Ch c) {
   return static_cast<unsigned>(c - Ch('0')) <= 9;
@@ -34,13 +31,10 @@ uint64_t LoadEight(const char* at) {
   return word;
 }
 
-// How many of the bytes, from the lowest place up, are digits before the
-// first that is not. Adding 6 lifts 10 to 15 into the high half of a byte;
-// a carry out of a byte can only come from one that is no digit itself.
-int LeadingDigits(uint64_t word) {
-  const uint64_t codes = word ^ 0x3030303030303030ULL;
-  const uint64_t nonDigits = (codes | (codes + 0x0606060606060606ULL)) & 0xF0F0F0F0F0F0F0F0ULL;
-  return nonDigits == 0 ? 8 : std::countr_zero(nonDigits) / 8;
+bool AllDigits(uint64_t word) {
+  constexpr uint64_t kHigh = 0xF0F0F0F0F0F0F0F0ULL;
+  return ((word & kHigh) | (((word + 0x0606060606060606ULL) & kHigh) >> 4)) ==
+         0x3333333333333333ULL;
 }
 
 // The value of eight digit bytes: pairs, then quadruples, then the whole,
@@ -56,22 +50,15 @@ struct Mantissa {
   double m = 0.0;
   bool rounding = false;
 
-  // Takes the digits from p on and returns where they end; the text starts
-  // at begin.
-  template <class Ch> const Ch* Append(const Ch* p, const Ch* begin, const Ch* end) {
+  // Takes the digits from p on and returns where they end.
+  template <class Ch> const Ch* Append(const Ch* p, const Ch* end) {
     if (!rounding) {
       if constexpr (sizeof(Ch) == 1) {
-        // Eight bytes at a time; near the end of a long enough text, the
-        // last eight, shifted so that p comes first and nothing follows.
-        while (whole <= kEightMax && p != end && (end - p >= 8 || end - begin >= 8)) {
-          const auto left = end - p;
-          const uint64_t word = left >= 8 ? LoadEight(p) : LoadEight(end - 8) >> (8 * (8 - left));
-          const int count = LeadingDigits(word);
-          if (count == 0) return p;
-          // The digits moved to the highest places, zeros before them.
-          whole = whole * kPow10[count] + EightDigitValue(word << (8 * (8 - count)));
-          p += count;
-          if (count < 8) return p;
+        while (end - p >= 8 && whole <= kEightMax) {
+          const uint64_t word = LoadEight(p);
+          if (!AllDigits(word)) break;
+          whole = whole * 100000000 + EightDigitValue(word);
+          p += 8;
         }
       }
       for (; p != end && IsDigit(*p); ++p) {
@@ -120,11 +107,11 @@ bool TryParseDecimal(std::basic_string_view<Ch> text, const TFormatSettings& fs,
   }
 
   Mantissa mantissa;
-  p = mantissa.Append(p, text.data(), end);
+  p = mantissa.Append(p, end);
   int64_t fractionDigits = 0;
   if (p != end && static_cast<char16_t>(*p) == fs.DecimalSeparator) {
     const Ch* const fraction = ++p;
-    p = mantissa.Append(p, text.data(), end);
+    p = mantissa.Append(p, end);
     fractionDigits = p - fraction;
   }
 
