@@ -46,15 +46,12 @@ DigitForm Digits(double a, uint64_t fraction, uint32_t biasedExponent) {
   }
   // s < 2^63: the signed conversion is one instruction, the unsigned one is not.
   const auto scaled = static_cast<uint64_t>(static_cast<int64_t>(s));
-  // Only the 16th of the 18 digits decides the rounding.
-  const uint64_t sixteen = scaled / 100;
-  uint64_t top = sixteen / 10;
-  if (sixteen - 10 * top >= 5) {
-    ++top;
-    if (top == kPow10_15) {
-      top = kPow10_14;
-      ++e;
-    }
+  // Only the 16th of the 18 digits decides the rounding: it is 5 or more
+  // exactly when the last three are 500 or more, so one division rounds.
+  uint64_t top = (scaled + 500) / 1000;
+  if (top == kPow10_15) {
+    top = kPow10_14;
+    ++e;
   }
   // top has exactly 15 digits: seven after a leading zero, then eight.
   const uint64_t high = EightDigits(static_cast<uint32_t>(top / 100000000));
