@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 
 #include <cstring>
+#include <optional>
 
 namespace vorlo {
 
@@ -37,6 +38,11 @@ Tags FindTags(std::string_view line) {
     tags.translation |= rest.starts_with("<translation");
     ++at;
   }
+}
+
+const Grid& Made(std::optional<Grid>& grid, int32_t dv) {
+  if (!grid) grid = MakeGrid(dv);
+  return *grid;
 }
 
 std::u16string Counted(std::u16string_view caption, int64_t count) {
@@ -83,6 +89,10 @@ int32_t CopyLines(const std::u16string& inputPath, std::u16string_view folder, O
   kFound.copy(found, kFound.size());
   std::string line;
   std::string scratch;
+  // Each grid is made where FixValue would first make it, so that a divisor
+  // of 0 fails at the same point of the run; then once for the whole run.
+  std::optional<Grid> xyGrid;
+  std::optional<Grid> zGrid;
   while (!reader.AtEnd()) {
     lineCount = Next(lineCount);
     const std::string_view text = reader.ReadLine();
@@ -96,9 +106,9 @@ int32_t CopyLines(const std::u16string& inputPath, std::u16string_view folder, O
       host.AppendLog({found, kFound.size() + IntegerTo(found + kFound.size(), lineCount)});
       line.assign(text);
       LineSearch search;
-      FixValueInPlace(line, "m41", mode.xydiv, fs, host, scratch, search);
-      FixValueInPlace(line, "m42", mode.zdiv, fs, host, scratch, search);
-      FixValueInPlace(line, "m43", mode.xydiv, fs, host, scratch, search);
+      FixValueInPlace(line, "m41", Made(xyGrid, mode.xydiv), fs, host, scratch, search);
+      FixValueInPlace(line, "m42", Made(zGrid, mode.zdiv), fs, host, scratch, search);
+      FixValueInPlace(line, "m43", Made(xyGrid, mode.xydiv), fs, host, scratch, search);
       output.WriteLine(line);
       trc = Next(trc);
     } else {

@@ -57,10 +57,9 @@ constexpr std::u16string_view kUpdated = u", Updated: ";
 
 } // namespace
 
-void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
+void FixValueInPlace(std::string& line, std::string_view name, const Grid& grid,
                      const TFormatSettings& fs, FixHost& host, std::string& scratch,
                      LineSearch& search) {
-  const Grid grid = MakeGrid(dv);
   const std::string_view text = line;
   const size_t np = FindName(text, name, search);
   if (np == text.npos) return;

@@ -4,6 +4,7 @@
 
 #include "FixHost.h"
 #include "FormatSettings.h"
+#include "SnapToGrid.h"
 
 #include <cstdint>
 #include <string>
@@ -21,10 +22,12 @@ struct LineSearch {
   size_t from = 0;
 };
 
-// Gives exactly the bytes and log of FixValue on the decoded line, and throws
-// the same errors. scratch is reused between calls; search is carried from
-// one call to the next for the same line and starts afresh for every line.
-void FixValueInPlace(std::string& line, std::string_view name, int32_t dv,
+// Gives exactly the bytes and log of FixValue with grid.dv on the decoded
+// line, and throws the same errors; the grid is made once by the caller, as
+// MakeGrid(dv) would be at the start of FixValue. scratch is reused between
+// calls; search is carried from one call to the next for the same line and
+// starts afresh for every line.
+void FixValueInPlace(std::string& line, std::string_view name, const Grid& grid,
                      const TFormatSettings& fs, FixHost& host, std::string& scratch,
                      LineSearch& search);
 

@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string bytes = line;
     std::string scratch = "left over " + line; // a reused buffer holds an earlier line
     LineSearch search;
-    FixValueInPlace(bytes, name, dv, fs, host, scratch, search);
+    FixValueInPlace(bytes, name, MakeGrid(dv), fs, host, scratch, search);
     return bytes;
   });
 
@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string scratch;
     LineSearch search;
     for (const std::string_view each : sequence) {
-      FixValueInPlace(bytes, each, dv, fs, host, scratch, search);
+      FixValueInPlace(bytes, each, MakeGrid(dv), fs, host, scratch, search);
     }
     return bytes;
   });

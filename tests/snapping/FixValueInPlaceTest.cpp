@@ -58,9 +58,9 @@ Outcome InPlace(const std::string& bytes) {
   try {
     std::string line = bytes;
     LineSearch search;
-    FixValueInPlace(line, "m41", 10, fs, host, scratch, search);
-    FixValueInPlace(line, "m42", 5, fs, host, scratch, search);
-    FixValueInPlace(line, "m43", 10, fs, host, scratch, search);
+    FixValueInPlace(line, "m41", MakeGrid(10), fs, host, scratch, search);
+    FixValueInPlace(line, "m42", MakeGrid(5), fs, host, scratch, search);
+    FixValueInPlace(line, "m43", MakeGrid(10), fs, host, scratch, search);
     outcome.line = line;
   } catch (const Error& e) {
     outcome.error = Describe(e);
@@ -132,7 +132,7 @@ TEST(FixValueInPlace, SearchCarriedPastOtherNames) {
     std::string scratch;
     LineSearch search;
     for (const std::string& name : c.names) {
-      FixValueInPlace(line, name, 10, fs, host, scratch, search);
+      FixValueInPlace(line, name, MakeGrid(10), fs, host, scratch, search);
     }
     EXPECT_EQ(line, EncodeSystemText(expected)) << c.line;
     EXPECT_EQ(host.log, expectedHost.log) << c.line;
@@ -145,7 +145,7 @@ TEST(FixValueInPlace, ConversionErrorDecodesTheValueText) {
   std::string scratch;
   LineSearch search;
   try {
-    FixValueInPlace(line, "m41", 10, fs, host, scratch, search);
+    FixValueInPlace(line, "m41", MakeGrid(10), fs, host, scratch, search);
     FAIL() << "accepted";
   } catch (const EConvertError& e) {
     EXPECT_EQ(e.Message(), u"'1\u00B2\u20AC' is not a valid floating point value");
