@@ -19,13 +19,32 @@ inline uint64_t EightDigits(uint32_t v) {
   return tens | ((quarters - 10 * tens) << 8);
 }
 
-// Writes the eight digits as text, the first at at.
+// Writes the eight digits as text, the first at at: on a little-endian
+// machine as whole words, never a byte at a time.
 inline void PutEight(char* at, uint64_t digits) {
   const uint64_t text = digits + 0x3030303030303030ULL; // '0' added to every byte
   if constexpr (std::endian::native == std::endian::little) {
     std::memcpy(at, &text, sizeof text);
   } else {
     for (int i = 0; i < 8; ++i) at[i] = static_cast<char>(text >> (8 * i));
+  }
+}
+
+inline void PutEight(char16_t* at, uint64_t digits) {
+  const uint64_t text = digits + 0x3030303030303030ULL;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Four bytes at a time spread to the low bytes of four 16-bit lanes.
+    auto spread = [](uint64_t four) {
+      four &= 0xFFFFFFFFULL;
+      four = (four | four << 16) & 0x0000FFFF0000FFFFULL;
+      return (four | four << 8) & 0x00FF00FF00FF00FFULL;
+    };
+    const uint64_t low = spread(text);
+    const uint64_t high = spread(text >> 32);
+    std::memcpy(at, &low, sizeof low);
+    std::memcpy(at + 4, &high, sizeof high);
+  } else {
+    for (int i = 0; i < 8; ++i) at[i] = static_cast<char16_t>((text >> (8 * i)) & 0xFF);
   }
 }
 

@@ -4,44 +4,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <type_traits>
 
 namespace vorlo {
-
-namespace {
-
-constexpr uint64_t kZeros = 0x3030303030303030ULL; // '0' in every byte
-
-// Four bytes of word spread to the low bytes of four 16-bit lanes.
-uint64_t Spread(uint64_t word) {
-  word &= 0xFFFFFFFFULL;
-  word = (word | word << 16) & 0x0000FFFF0000FFFFULL;
-  return (word | word << 8) & 0x00FF00FF00FF00FFULL;
-}
-
-// Writes the eight characters held in word, lowest byte first: on a
-// little-endian machine as whole words, no byte at a time.
-void PutWord(char* out, uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(out, &word, sizeof word);
-  } else {
-    for (size_t i = 0; i < 8; ++i) out[i] = static_cast<char>(word >> (8 * i));
-  }
-}
-
-void PutWord(char16_t* out, uint64_t word) {
-  if constexpr (std::endian::native == std::endian::little) {
-    const uint64_t low = Spread(word);
-    const uint64_t high = Spread(word >> 32);
-    std::memcpy(out, &low, sizeof low);
-    std::memcpy(out + 4, &high, sizeof high);
-  } else {
-    for (size_t i = 0; i < 8; ++i) out[i] = static_cast<char16_t>((word >> (8 * i)) & 0xFF);
-  }
-}
-
-} // namespace
 
 // The double point x st lies within four roundings of the decimal point x
 // scale / 10^places, which has at most 13 significant digits. Scaled to the
@@ -70,21 +35,18 @@ size_t GridPointTo(char* bytes, char16_t* units, int32_t point, const Grid& grid
 
   // The digits from the first on, shifted within registers rather than
   // through memory: a store read back at another offset would stall. Places
-  // past the sixteenth read as zeros.
-  const uint64_t highText = high + kZeros;
-  const uint64_t lowText = low + kZeros;
+  // past the sixteenth are zero digits.
   uint64_t lead;
   uint64_t rest;
   if (first < 8) {
     const auto shift = static_cast<unsigned>(8 * first);
-    lead = first == 0 ? highText : highText >> shift | lowText << (64 - shift);
-    rest = first == 0 ? lowText : lowText >> shift | kZeros << (64 - shift);
+    lead = first == 0 ? high : high >> shift | low << (64 - shift);
+    rest = low >> shift;
   } else {
-    const auto shift = static_cast<unsigned>(8 * (first - 8));
-    lead = first == 8 ? lowText : lowText >> shift | kZeros << (64 - shift);
-    rest = kZeros;
+    lead = low >> (8 * (first - 8));
+    rest = 0;
   }
-  const uint64_t fractionText = places == 0 ? kZeros : lowText >> (64 - 8 * places);
+  const uint64_t fractionDigits = places == 0 ? 0 : low >> (64 - 8 * places);
 
   // Fixed-length writes, within the room each buffer has; the length counts
   // only what belongs to the text.
@@ -93,11 +55,11 @@ size_t GridPointTo(char* bytes, char16_t* units, int32_t point, const Grid& grid
     size_t n = 0;
     out[0] = Ch('-');
     n += value < 0;
-    PutWord(out + n, lead);
-    PutWord(out + n + 8, rest);
+    PutEight(out + n, lead);
+    PutEight(out + n + 8, rest);
     n += 16 - places - first;
     out[n] = static_cast<Ch>(fs.DecimalSeparator);
-    PutWord(out + n + 1, fractionText);
+    PutEight(out + n + 1, fractionDigits);
     return n + (fraction > 0 ? 1 + fraction : 0);
   };
   write(bytes);
