@@ -13,12 +13,11 @@ size_t IntegerTo(char16_t* out, int64_t value) {
   if (value < 0) out[n++] = u'-';
   if (magnitude < 100000000) {
     // Line numbers: eight digits at once, the leading zeros (zero bytes, the
-    // first digit lowest) shifted out, copied in one fixed-length step. Kept
-    // in a register: a store read back at another offset would stall.
+    // first digit lowest) shifted out in a register, written in one
+    // fixed-length step.
     const uint64_t lanes = EightDigits(static_cast<uint32_t>(magnitude));
     const size_t skip = lanes == 0 ? 7 : static_cast<size_t>(std::countr_zero(lanes)) / 8;
-    const uint64_t text = (lanes + 0x3030303030303030ULL) >> (8 * skip);
-    for (size_t i = 0; i < 8; ++i) out[n + i] = static_cast<char16_t>((text >> (8 * i)) & 0xFF);
+    PutEight(out + n, lanes >> (8 * skip));
     return n + 8 - skip;
   }
   char16_t reversed[kIntegerTextMax];
