@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
-#include "Utf8.h"
+#include "ModeHelp.h"
+#include "base/Utf8.h"
 
 #include <string_view>
 
@@ -8,10 +9,13 @@ namespace vorlo {
 
 namespace {
 
-ModeSettings ModeNamed(std::string_view name) {
-  if (name == "KK") return ModeKK();
-  if (name == "GK") return ModeGK();
-  throw UsageError(u"invalid mode '" + FromUtf8(name) + u"' (use KK or GK)");
+std::u16string ModeChoice() {
+  return FromUtf8(ModeTags(", ", " or "));
+}
+
+const Mode* ModeNamed(std::string_view tag) {
+  if (const Mode* mode = FindMode(tag)) return mode;
+  throw UsageError(u"invalid mode '" + FromUtf8(tag) + u"' (use " + ModeChoice() + u")");
 }
 
 } // namespace
@@ -32,7 +36,9 @@ CommandLine ParseCommandLine(std::span<char* const> args) {
       cmd.action = CommandLine::Action::Version;
       return cmd;
     } else if (arg == "--mode") {
-      if (++i == args.size()) throw UsageError(u"option '--mode' needs a value (KK or GK)");
+      if (++i == args.size()) {
+        throw UsageError(u"option '--mode' needs a value (" + ModeChoice() + u")");
+      }
       cmd.mode = ModeNamed(args[i]);
     } else if (arg.starts_with("--mode=")) {
       cmd.mode = ModeNamed(arg.substr(7));

@@ -1,8 +1,8 @@
 // The arguments of vorlofix-cli: what to do, in which mode, on which files.
 #pragma once
 
-#include "Errors.h"
-#include "ModeSettings.h"
+#include "base/Errors.h"
+#include "run/Modes.h"
 
 #include <span>
 #include <string>
@@ -19,7 +19,7 @@ public:
 struct CommandLine {
   enum class Action { Run, Help, Version };
   Action action = Action::Run;
-  ModeSettings mode = ModeKK();
+  const Mode* mode = &kModes.front();
   std::vector<std::u16string> files;
 };
 

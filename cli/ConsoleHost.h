@@ -2,7 +2,7 @@
 // reports to standard error, and there is nothing to show or to paint.
 #pragma once
 
-#include "FixHost.h"
+#include "run/FixHost.h"
 
 #include <cstddef>
 #include <memory>
@@ -15,9 +15,9 @@ public:
   ConsoleHost();
 
   // Buffered: a run's log reaches standard output only through Flush.
-  void AppendLog(std::u16string_view line) override;
-  void SetInputName(std::u16string_view) override {}
-  void SetOutputName(std::u16string_view) override {}
+  void AppendLog(std::string_view line) override;
+  void SetInputName(std::string_view) override {}
+  void SetOutputName(std::string_view) override {}
   void ProcessPendingEvents() override {}
 
   void Flush();
@@ -29,10 +29,6 @@ public:
   int OutputError() const { return outputError_; }
 
 private:
-  // The rare log line beyond ASCII, out of the way of the common one.
-  void AppendConverted(std::u16string_view line);
-  void Put(std::string_view bytes);
-
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   int outputError_ = 0;

@@ -1,9 +1,10 @@
 // vorlofix-cli: the fix run of the window, for batch use and scripts.
 #include "CommandLine.h"
 #include "ConsoleHost.h"
-#include "ErrorReportText.h"
-#include "FixRun.h"
-#include "Utf8.h"
+#include "ModeHelp.h"
+#include "base/Utf8.h"
+#include "run/ErrorReportText.h"
+#include "run/FixRun.h"
 
 #include <csignal>
 #include <cstdint>
@@ -14,18 +15,20 @@
 
 namespace {
 
-constexpr const char* kUsage = "Usage: vorlofix-cli [--mode KK|GK] FILE...\n";
+std::string Usage() {
+  return "Usage: vorlofix-cli [--mode " + vorlo::ModeTags("|", "|") + "] FILE...\n";
+}
 
-constexpr const char* kHelp =
+constexpr const char* kHelpIntro =
     "Snaps the mispositioned stones of Vorlo ZTQ files onto the grid of a mode.\n"
     "Each FILE is copied to a new file beside it, named after its base name,\n"
     "\"_updated_\", the mode, \"_\" and the first free number, with the extension\n"
     ".ztq; the FILE itself is never changed. The log goes to standard output,\n"
     "an error report for a FILE that fails to standard error, and the next FILE\n"
     "is fixed all the same.\n"
-    "\n"
-    "  --mode KK|GK  grid steps: KK 0.1 for m41 and m43, 0.2 for m42 (default);\n"
-    "                GK 0.125 for all three\n"
+    "\n";
+
+constexpr const char* kHelpOptions =
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            treat every later argument as a FILE\n"
@@ -34,13 +37,11 @@ constexpr const char* kHelp =
     "arguments.\n";
 
 int RunAll(const vorlo::CommandLine& cmd) {
-  const vorlo::TFormatSettings fs{u'.', u' '};
   vorlo::ConsoleHost host;
   bool failed = false;
   for (const std::u16string& file : cmd.files) {
-    int32_t trc = 0;
     try {
-      vorlo::FixRun(file, cmd.mode, fs, trc, host);
+      vorlo::FixRun(file, *cmd.mode, host);
     } catch (const vorlo::Error& e) {
       host.ReportError(vorlo::ToUtf8(vorlo::ErrorReportText(e.Message())));
       failed = true;
@@ -69,13 +70,15 @@ int main(int argc, char** argv) {
         std::span<char* const>(argv, static_cast<size_t>(argc)).subspan(argc > 0 ? 1 : 0));
   } catch (const vorlo::UsageError& e) {
     std::fprintf(stderr, "vorlofix-cli: %s\n%sTry 'vorlofix-cli --help' for more information.\n",
-                 e.what(), kUsage);
+                 e.what(), Usage().c_str());
     return 2;
   }
   switch (cmd.action) {
   case vorlo::CommandLine::Action::Help:
-    std::fputs(kUsage, stdout);
-    std::fputs(kHelp, stdout);
+    std::fputs(Usage().c_str(), stdout);
+    std::fputs(kHelpIntro, stdout);
+    std::fputs(vorlo::ModeHelp().c_str(), stdout);
+    std::fputs(kHelpOptions, stdout);
     return 0;
   case vorlo::CommandLine::Action::Version:
     std::fputs("vorlofix-cli " VORLOFIX_VERSION "\n", stdout);

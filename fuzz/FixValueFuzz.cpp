@@ -1,17 +1,18 @@
-// FixValueInPlace on arbitrary byte lines against FixValue on the decoded
-// text: the same bytes, the same log, the same error, for one attribute and
-// for a whole line's sequence; and the line changes only where the
-// attribute's text stood, by at most half a grid step.
+// LineFixer on arbitrary byte lines against FixValue on the decoded text: the
+// same bytes, the same log, the same error, for one attribute and for a whole
+// line's sequence; and the line changes only where the attribute's text
+// stood, by at most half a grid step.
 //
 // Input: a byte choosing the divisor (10, 5, 8, or the next four bytes), a
 // byte choosing the name (m41, m42, m43, or up to seven following bytes),
 // then the line.
-#include "Errors.h"
-#include "FixHost.h"
-#include "FixValue.h"
-#include "FixValueInPlace.h"
-#include "ParseDecimal.h"
-#include "platform/CodePage.h"
+#include "base/Errors.h"
+#include "base/LogSink.h"
+#include "base/Utf8.h"
+#include "numbers/ParseDecimal.h"
+#include "reference/CodePageText.h"
+#include "reference/FixValue.h"
+#include "snapping/LineFixer.h"
 
 #include <cmath>
 #include <cstdint>
@@ -27,41 +28,36 @@ namespace {
 
 using namespace vorlo;
 
-const TFormatSettings fs{u'.', u' '};
-
 void Require(bool ok, const char* fault) {
   if (ok) return;
   std::fprintf(stderr, "FixValueFuzz: %s\n", fault);
   std::abort();
 }
 
-class LogHost final : public FixHost {
+class RecordingLog final : public LogSink {
 public:
-  void AppendLog(std::u16string_view line) override { log.emplace_back(line); }
-  void SetInputName(std::u16string_view) override { Require(false, "SetInputName called"); }
-  void SetOutputName(std::u16string_view) override { Require(false, "SetOutputName called"); }
-  void ProcessPendingEvents() override { Require(false, "ProcessPendingEvents called"); }
+  void AppendLog(std::string_view line) override { lines.emplace_back(line); }
 
-  std::vector<std::u16string> log;
+  std::vector<std::string> lines;
 };
 
 struct Outcome {
   std::string line;
   const std::type_info* error = nullptr;
   std::u16string message;
-  std::vector<std::u16string> log;
+  std::vector<std::string> log;
 };
 
 template <class Call> Outcome Run(Call call) {
   Outcome outcome;
-  LogHost host;
+  RecordingLog host;
   try {
     outcome.line = call(host);
   } catch (const Error& e) {
     outcome.error = &typeid(e);
     outcome.message = e.Message();
   }
-  outcome.log = std::move(host.log);
+  outcome.log = std::move(host.lines);
   return outcome;
 }
 
@@ -92,7 +88,7 @@ void CheckSnap(std::string_view line, std::string_view name, int32_t dv, const O
     return;
   }
   Require(outcome.log.size() == 1, "not exactly one log line");
-  const std::string log = EncodeSystemText(outcome.log[0]);
+  const std::string log = EncodeSystemText(FromUtf8(outcome.log[0]));
   const std::string head = "  Value: " + std::string(name) + ", Original: ";
   Require(log.starts_with(head), "the log line does not begin with the name");
   const size_t split = log.find(", Updated: ", head.size());
@@ -110,8 +106,8 @@ void CheckSnap(std::string_view line, std::string_view name, int32_t dv, const O
   // significant digits.
   double before = 0.0;
   double after = 0.0;
-  if (!TryParseDecimal(std::string_view(original), fs, before) ||
-      !TryParseDecimal(std::string_view(updated), fs, after)) {
+  if (!TryParseDecimal(std::string_view(original), kZtqFormat, before) ||
+      !TryParseDecimal(std::string_view(updated), kZtqFormat, after)) {
     return; // the largest values write past the largest double
   }
   const double halfStep = 1.000001 * std::fabs(0.5 / dv);
@@ -141,14 +137,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const std::string line(rest);
 
-  const Outcome reference = Run([&](FixHost& host) {
-    return EncodeSystemText(FixValue(DecodeSystemText(line), DecodeSystemText(name), dv, fs, host));
+  const Outcome reference = Run([&](RecordingLog& log) {
+    return EncodeSystemText(
+        FixValue(DecodeSystemText(line), DecodeSystemText(name), dv, kZtqFormat, log));
   });
-  const Outcome inPlace = Run([&](FixHost& host) {
+  const Attribute single[] = {{name, dv}};
+  const Outcome inPlace = Run([&](RecordingLog& log) {
+    LineFixer fixer(single, kZtqFormat, log);
+    // A fixer's buffers hold an earlier line when it starts on the next.
+    std::string earlier = "left over " + line;
+    try {
+      fixer.Fix(earlier);
+    } catch (const Error&) {
+    }
+    log.lines.clear();
     std::string bytes = line;
-    std::string scratch = "left over " + line; // a reused buffer holds an earlier line
-    LineSearch search;
-    FixValueInPlace(bytes, name, MakeGrid(dv), fs, host, scratch, search);
+    fixer.Fix(bytes);
     return bytes;
   });
 
@@ -168,21 +172,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A whole line's sequence with one search carried through it: the chosen
   // name, the three of a translation line, the chosen name again. Where the
   // carried search lets a scan start must not change a thing.
-  const std::string_view sequence[] = {name, "m41", "m42", "m43", name};
-  const Outcome referenceChain = Run([&](FixHost& host) {
+  const Attribute sequence[] = {{name, dv}, {"m41", dv}, {"m42", dv}, {"m43", dv}, {name, dv}};
+  const Outcome referenceChain = Run([&](RecordingLog& log) {
     std::u16string text = DecodeSystemText(line);
-    for (const std::string_view each : sequence) {
-      text = FixValue(text, DecodeSystemText(each), dv, fs, host);
+    for (const Attribute& each : sequence) {
+      text = FixValue(text, DecodeSystemText(each.name), each.divisor, kZtqFormat, log);
     }
     return EncodeSystemText(text);
   });
-  const Outcome inPlaceChain = Run([&](FixHost& host) {
+  const Outcome inPlaceChain = Run([&](RecordingLog& log) {
     std::string bytes = line;
-    std::string scratch;
-    LineSearch search;
-    for (const std::string_view each : sequence) {
-      FixValueInPlace(bytes, each, MakeGrid(dv), fs, host, scratch, search);
-    }
+    LineFixer(sequence, kZtqFormat, log).Fix(bytes);
     return bytes;
   });
   Require(inPlaceChain.error == referenceChain.error ||

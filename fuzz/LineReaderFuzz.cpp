@@ -2,7 +2,7 @@
 // rules give when applied one byte at a time to the whole buffer, whatever
 // the block size and however short the source's reads. Input: one byte for
 // the block size, one for the longest read, then the file's bytes.
-#include "LineReader.h"
+#include "run/LineReader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // accepted text gives a finite value, a refused one the conversion error
 // naming the whole text; the byte form agrees wherever the text fits in bytes,
 // and nothing after a NUL matters.
-#include "Errors.h"
-#include "ParseDecimal.h"
+#include "base/Errors.h"
+#include "numbers/ParseDecimal.h"
 
 #include <bit>
 #include <cmath>
@@ -16,8 +16,6 @@
 namespace {
 
 using namespace vorlo;
-
-const TFormatSettings fs{u'.', u' '};
 
 void Require(bool ok, const char* fault) {
   if (ok) return;
@@ -40,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::optional<double> value;
   try {
-    value = ParseDecimal(text, fs);
-  } catch (const EConvertError& e) {
+    value = ParseDecimal(text, kZtqFormat);
+  } catch (const ConversionError& e) {
     Require(e.Message() == u"'" + text + u"' is not a valid floating point value",
             "the message does not name the text exactly");
   }
@@ -50,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t nul = text.find(u'\0');
   if (nul != text.npos) {
     double cut = 0.0;
-    const bool accepted = TryParseDecimal(std::u16string_view(text).substr(0, nul), fs, cut);
+    const bool accepted =
+        TryParseDecimal(std::u16string_view(text).substr(0, nul), kZtqFormat, cut);
     Require(SameResult(accepted, cut, value), "what follows a NUL changes the result");
   }
 
@@ -60,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bytes += static_cast<char>(c);
   }
   double fromBytes = 0.0;
-  const bool accepted = TryParseDecimal(std::string_view(bytes), fs, fromBytes);
+  const bool accepted = TryParseDecimal(std::string_view(bytes), kZtqFormat, fromBytes);
   Require(SameResult(accepted, fromBytes, value), "the byte form reads the text differently");
   return 0;
 }

@@ -5,28 +5,28 @@
 
 namespace vorlo {
 
-TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent) {
   for (const QString& text : items) {
     auto* item = new QRadioButton(text, this);
     buttons_.addButton(item, int(items_.size()));
     items_.append(item);
   }
-  connect(&buttons_, &QButtonGroup::idClicked, this, &TRadioGroup::Click);
+  connect(&buttons_, &QButtonGroup::idClicked, this, &RadioGroup::Click);
 }
 
-void TRadioGroup::SetItemIndex(int index) {
+void RadioGroup::SetItemIndex(int index) {
   items_.at(index)->setChecked(true);
 }
 
-void TRadioGroup::resizeEvent(QResizeEvent* event) {
+void RadioGroup::resizeEvent(QResizeEvent* event) {
   QGroupBox::resizeEvent(event);
   ArrangeButtons();
 }
 
 // One column in the box's frame, its height shared evenly between the items,
-// as the classic radio group control lays them out.
-void TRadioGroup::ArrangeButtons() {
+// whatever the style's own spacing: the box keeps its fixed size.
+void RadioGroup::ArrangeButtons() {
   if (items_.isEmpty()) return;
   QStyleOptionGroupBox option;
   initStyleOption(&option);

@@ -9,17 +9,18 @@
 
 namespace vorlo {
 
-class TRadioGroup : public QGroupBox {
+class RadioGroup : public QGroupBox {
   Q_OBJECT
 
 public:
-  TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
+  RadioGroup(const QString& caption, const QStringList& items, QWidget* parent);
 
   // The selected item, 0 for the first; -1 when none is.
   int ItemIndex() const { return buttons_.checkedId(); }
   void SetItemIndex(int index);
 
   QRadioButton* Item(int index) const { return items_.at(index); }
+  int ItemCount() const { return int(items_.size()); }
 
 signals:
   // The user selected an item.

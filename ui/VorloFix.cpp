@@ -1,6 +1,6 @@
 // VorloFix: fixes the mispositioned stones in Vorlo ZTQ files.
+#include "MainWindow.h"
 #include "ReportingApplication.h"
-#include "VorloFixUnit.h"
 
 #include <QIcon>
 
@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   application.setWindowIcon(QIcon(u":/VorloFix-32.png"_qs));
   // Ties the window to its desktop entry, whose icon the taskbar shows.
   application.setDesktopFileName(QStringLiteral(VORLOFIX_APP_ID));
-  TForm1 Form1;
-  Form1.show();
+  MainWindow window;
+  window.show();
   return application.exec();
 }

@@ -1,8 +1,8 @@
 // Time per value of reading, writing and rounding coordinates as they come in
 // ZTQ files: float noise near grid points, some values right on the grid.
-#include "FormatDecimal.h"
-#include "ParseDecimal.h"
-#include "RoundToInt.h"
+#include "numbers/FormatDecimal.h"
+#include "numbers/ParseDecimal.h"
+#include "numbers/RoundToInt.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -10,8 +10,6 @@
 
 namespace vorlo {
 namespace {
-
-const TFormatSettings fs{u'.', u' '};
 
 // Sixteen texts, so that cycling through them costs a mask.
 const std::array<std::u16string, 16> kTexts = {u"12.399999618530273",
@@ -33,14 +31,14 @@ const std::array<std::u16string, 16> kTexts = {u"12.399999618530273",
 
 std::array<double, 16> Values() {
   std::array<double, 16> values;
-  for (size_t i = 0; i < values.size(); ++i) values[i] = ParseDecimal(kTexts[i], fs);
+  for (size_t i = 0; i < values.size(); ++i) values[i] = ParseDecimal(kTexts[i], kZtqFormat);
   return values;
 }
 
 void BM_ParseDecimalMix(benchmark::State& state) {
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ParseDecimal(kTexts[i], fs));
+    benchmark::DoNotOptimize(ParseDecimal(kTexts[i], kZtqFormat));
     i = (i + 1) & 15;
   }
 }
@@ -53,7 +51,7 @@ void BM_TryParseDecimalBytesMix(benchmark::State& state) {
   size_t i = 0;
   double value;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(TryParseDecimal(std::string_view(bytes[i]), fs, value));
+    benchmark::DoNotOptimize(TryParseDecimal(std::string_view(bytes[i]), kZtqFormat, value));
     benchmark::DoNotOptimize(value);
     i = (i + 1) & 15;
   }
@@ -64,7 +62,7 @@ void BM_ParseDecimal17Digits(benchmark::State& state) {
   const std::u16string text = u"12.399999618530273";
   for (auto _ : state) {
     benchmark::DoNotOptimize(text.data());
-    benchmark::DoNotOptimize(ParseDecimal(text, fs));
+    benchmark::DoNotOptimize(ParseDecimal(text, kZtqFormat));
   }
 }
 BENCHMARK(BM_ParseDecimal17Digits);
@@ -73,10 +71,10 @@ BENCHMARK(BM_ParseDecimal17Digits);
 void BM_FormatDecimalMix(benchmark::State& state) {
   std::array<double, 16> values = Values();
   for (size_t k = 8; k < values.size(); ++k) values[k] = static_cast<double>(k) * 0.1;
-  char16_t out[kFormatDecimalMax];
+  char out[kFormatDecimalMax];
   size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(FormatDecimalTo(out, values[i], fs));
+    benchmark::DoNotOptimize(FormatDecimalTo(out, values[i], kZtqFormat));
     benchmark::ClobberMemory();
     i = (i + 1) & 15;
   }

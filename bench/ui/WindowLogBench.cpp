@@ -1,8 +1,8 @@
 // Whole-window timing: from the open dialog's answer to the last summary line
 // painted, for a file of 50,000 translation lines (about 200,000 log lines).
 // Runs on the offscreen platform unless a display is there.
+#include "MainWindow.h"
 #include "ReportingApplication.h"
-#include "VorloFixUnit.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   if (!file.open(QIODevice::WriteOnly) || file.write(StonesFile()) < 0) return 1;
   file.close();
 
-  TForm1 form;
+  MainWindow form;
   form.show();
   QCoreApplication::processEvents();
 
@@ -69,15 +69,15 @@ int main(int argc, char** argv) {
       }
     });
     poll.start(1);
-    form.OpenB->click();
+    form.openButton->click();
     QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
     form.repaint();
     milliseconds.push_back(double(clock.nsecsElapsed()) / 1e6);
 
-    const QTextDocument* log = form.Memo1->document();
+    const QTextDocument* log = form.logView->document();
     const QTextBlock summary = log->lastBlock().previous();
     const bool shown =
-        form.Memo1->viewport()->rect().contains(form.Memo1->cursorRect(QTextCursor(summary)));
+        form.logView->viewport()->rect().contains(form.logView->cursorRect(QTextCursor(summary)));
     if (summary.text() != QStringLiteral("Lines processed: %1").arg(kTranslations) || !shown) {
       std::fprintf(stderr, "round %d did not end with the summary in view (last line \"%s\")\n",
                    round + 1, qPrintable(summary.text()));

@@ -1,12 +1,11 @@
-// The file services of a fix run on POSIX. Paths are UTF-16 here and UTF-8 on
-// the system; "/" is the only delimiter. Failures throw EInOutError with the
-// code and message that the system's error means.
+// The file services of a fix run. Paths are UTF-16 here, in the system's own
+// form there. Failures throw FileError with the code and message that the
+// system's error means.
 #pragma once
 
-#include "ByteSource.h"
-#include "platform/UniqueFd.h"
+#include "platform/ByteSource.h"
 
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace vorlo {
@@ -19,11 +18,12 @@ bool FileExists(std::u16string_view path);
 class InputFile final : public ByteSource {
 public:
   explicit InputFile(std::u16string_view path);
+  ~InputFile();
   size_t Read(char* into, size_t size) override;
 
 private:
-  std::u16string path_;
-  UniqueFd fd_;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 // A new file, written unnamed (or, where the system cannot, under a hidden
@@ -47,12 +47,8 @@ public:
   bool Publish(std::u16string_view name);
 
 private:
-  std::u16string folderPath_; // for messages, as given
-  std::u16string name_;
-  UniqueFd folder_;
-  UniqueFd file_;
-  std::string temporary_; // its name in the folder; empty while it has none
-  bool published_ = false;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 } // namespace vorlo

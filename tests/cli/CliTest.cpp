@@ -3,7 +3,9 @@
 #include "RunProcess.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -160,7 +162,8 @@ TEST_F(CliTest, LogThatCannotBeWrittenFailsTheCommand) {
   Write("a.ztq", kInput);
   const ProcessResult r = Run({"a.ztq"}, Capture::OutputIsFull);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "vorlofix-cli: cannot write the log: No space left on device\n");
+  EXPECT_EQ(r.err,
+            std::string("vorlofix-cli: cannot write the log: ") + std::strerror(ENOSPC) + "\n");
   EXPECT_EQ(Read("a_updated_KK_1.ztq"), kFixedKK);
 }
 
@@ -172,7 +175,8 @@ TEST_F(CliTest, LogIntoAClosedPipeFailsTheCommandCleanly) {
   Write("a.ztq", big);
   const ProcessResult r = Run({"a.ztq"}, Capture::OutputIsShut);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "vorlofix-cli: cannot write the log: Broken pipe\n");
+  EXPECT_EQ(r.err,
+            std::string("vorlofix-cli: cannot write the log: ") + std::strerror(EPIPE) + "\n");
   EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "a_updated_KK_1.ztq"}));
 }
 

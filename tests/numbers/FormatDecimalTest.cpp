@@ -1,10 +1,10 @@
 // Writing doubles as text: the exact text for each bit pattern, and random
 // sweeps that read the text back.
-#include "FormatDecimal.h"
+#include "numbers/FormatDecimal.h"
 
 #include "DoubleBits.h"
-#include "ParseDecimal.h"
-#include "Utf8.h"
+#include "base/Utf8.h"
+#include "numbers/ParseDecimal.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -19,8 +19,6 @@ using testing::BitsOf;
 using testing::Describe;
 using testing::FromBits;
 
-const TFormatSettings fs{u'.', u' '};
-
 struct WriteCase {
   uint64_t bits;
   std::string text;
@@ -34,9 +32,9 @@ class WritesText : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(WritesText, InBothCharacterWidths) {
   const WriteCase& c = GetParam();
-  EXPECT_EQ(ToUtf8(FormatDecimal(FromBits(c.bits), fs)), c.text);
+  EXPECT_EQ(ToUtf8(FormatDecimal(FromBits(c.bits), kZtqFormat)), c.text);
   char bytes[kFormatDecimalMax];
-  EXPECT_EQ(std::string(bytes, FormatDecimalTo(bytes, FromBits(c.bits), fs)), c.text);
+  EXPECT_EQ(std::string(bytes, FormatDecimalTo(bytes, FromBits(c.bits), kZtqFormat)), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Extremes, WritesText,
                                            WriteCase{0xFFF8000000000001, "NAN"}));
 
 TEST(DecimalSeparator, OnlyTheFormatsSeparatorIsWritten) {
-  const TFormatSettings comma{u',', u'.'};
+  const NumberFormat comma{','};
   EXPECT_EQ(FormatDecimal(12.5, comma), u"12,5");
   EXPECT_EQ(FormatDecimal(-0.00025, comma), u"-0,00025");
   EXPECT_EQ(FormatDecimal(FromBits(0x3EEF75104D551D69), comma), u"1,5E-5");
@@ -115,7 +113,7 @@ private:
 // lies within 0.575 units of the 15th digit of the value, which is less than
 // 6E-15 of the value itself.
 void ExpectCloseReadBack(double value, const std::u16string& text, double relative) {
-  const double back = ParseDecimal(text, fs);
+  const double back = ParseDecimal(text, kZtqFormat);
   EXPECT_LE(std::fabs(back - value), relative * std::fabs(value))
       << Describe(value) << " written " << ToUtf8(text) << " reads " << Describe(back);
 }
@@ -125,10 +123,10 @@ TEST(FormatDecimalSweep, FixedNotationTextReadsBackAndWritesTheSame) {
   DoubleSource source(-13, 48);
   for (int i = 0; i < 200000; ++i) {
     const double value = source();
-    const std::u16string text = FormatDecimal(value, fs);
+    const std::u16string text = FormatDecimal(value, kZtqFormat);
     ASSERT_EQ(text.find(u'E'), text.npos) << Describe(value) << " written " << ToUtf8(text);
     ExpectCloseReadBack(value, text, 6e-15);
-    ASSERT_EQ(FormatDecimal(ParseDecimal(text, fs), fs), text) << Describe(value);
+    ASSERT_EQ(FormatDecimal(ParseDecimal(text, kZtqFormat), kZtqFormat), text) << Describe(value);
   }
 }
 
@@ -139,7 +137,7 @@ TEST(FormatDecimalSweep, TooLargeEstimateStillLeadsWithNonZeroDigit) {
     DoubleSource source(e2, e2);
     for (int i = 0; i < 20000; ++i) {
       const double value = source();
-      const std::u16string text = FormatDecimal(value, fs);
+      const std::u16string text = FormatDecimal(value, kZtqFormat);
       const size_t first = text[0] == u'-' ? 1 : 0;
       ASSERT_TRUE(text[first] >= u'1' && text[first] <= u'9')
           << Describe(value) << " written " << ToUtf8(text);

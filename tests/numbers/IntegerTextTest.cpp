@@ -1,5 +1,5 @@
 // Integers as log text: every digit count, both signs and both ends of the range.
-#include "IntegerText.h"
+#include "numbers/IntegerText.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -8,10 +8,6 @@
 
 namespace vorlo {
 namespace {
-
-std::string Narrow(const std::u16string& text) {
-  return {text.begin(), text.end()};
-}
 
 TEST(IntegerText, WritesPlainDigits) {
   const std::pair<int64_t, const char*> cases[] = {
@@ -31,13 +27,13 @@ TEST(IntegerText, WritesPlainDigits) {
   for (const auto& [value, text] : cases) {
     std::u16string line = u"Found: ";
     AppendInteger(line, value);
-    EXPECT_EQ(Narrow(line), std::string("Found: ") + text);
+    EXPECT_EQ(std::string(line.begin(), line.end()), std::string("Found: ") + text);
   }
   // Every length, from each power of ten down to the largest with one digit fewer.
   for (int64_t power = 1;; power *= 10) {
-    char16_t out[kIntegerTextMax];
-    EXPECT_EQ(Narrow({out, IntegerTo(out, power)}), std::to_string(power));
-    EXPECT_EQ(Narrow({out, IntegerTo(out, 1 - power)}), std::to_string(1 - power));
+    char out[kIntegerTextMax];
+    EXPECT_EQ(std::string(out, IntegerTo(out, power)), std::to_string(power));
+    EXPECT_EQ(std::string(out, IntegerTo(out, 1 - power)), std::to_string(1 - power));
     if (power > std::numeric_limits<int64_t>::max() / 10) break;
   }
 }

@@ -1,10 +1,10 @@
 // Reading decimal text: the exact bits each text gives, the texts refused, and
 // the message that names them.
-#include "ParseDecimal.h"
+#include "numbers/ParseDecimal.h"
 
 #include "DoubleBits.h"
-#include "Errors.h"
-#include "Utf8.h"
+#include "base/Errors.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -18,8 +18,6 @@ namespace {
 using testing::BitsOf;
 using testing::Describe;
 using testing::FromBits;
-
-const TFormatSettings fs{u'.', u' '};
 
 // The byte form reads code-page lines; for ASCII text it must agree exactly.
 std::optional<std::string> AsAscii(std::u16string_view text) {
@@ -51,11 +49,11 @@ class ReadsText : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadsText, GivesExactBits) {
   const ReadCase& c = GetParam();
-  const double value = ParseDecimal(c.text, fs);
+  const double value = ParseDecimal(c.text, kZtqFormat);
   EXPECT_EQ(BitsOf(value), c.bits) << Describe(value);
   if (const auto bytes = AsAscii(c.text)) {
     double fromBytes = -1.0;
-    ASSERT_TRUE(TryParseDecimal(std::string_view(*bytes), fs, fromBytes));
+    ASSERT_TRUE(TryParseDecimal(std::string_view(*bytes), kZtqFormat, fromBytes));
     EXPECT_EQ(BitsOf(fromBytes), c.bits) << Describe(fromBytes);
   }
 }
@@ -95,6 +93,22 @@ INSTANTIATE_TEST_SUITE_P(
                       // double nearest to 1E-200.
                       ReadCase{u"1" + kHundredZeros + u"E-300", 0x16687E92154EF7B0}));
 
+// "0." followed by zeros, then 1: the fraction digits bring the saturated
+// exponent back into range, so the cap at 1024 decides the value. 725
+// fraction digits leave 10^299 (10^300 with one digit fewer); a cap moved
+// either way gives 10^298 or 10^300 instead.
+std::u16string TinyFraction(size_t zeros, std::u16string_view exponent) {
+  return u"0." + std::u16string(zeros, u'0') + u"1E" + std::u16string(exponent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScalingLimits, ReadsText,
+    ::testing::Values(ReadCase{u"0E631", 0},
+                      ReadCase{TinyFraction(724, u"1024"), 0x7E031CFD3999F7B0},
+                      ReadCase{TinyFraction(724, u"1025"), 0x7E031CFD3999F7B0},
+                      ReadCase{TinyFraction(724, u"99999"), 0x7E031CFD3999F7B0},
+                      ReadCase{TinyFraction(723, u"1024"), 0x7E37E43C8800759C}));
+
 // Where the digit-by-digit rounding departs from the nearest double.
 INSTANTIATE_TEST_SUITE_P(
     AccumulationRounding, ReadsText,
@@ -110,14 +124,14 @@ class RejectsText : public ::testing::TestWithParam<std::u16string> {};
 TEST_P(RejectsText, WithConversionErrorNamingWholeText) {
   const std::u16string& text = GetParam();
   try {
-    const double value = ParseDecimal(text, fs);
+    const double value = ParseDecimal(text, kZtqFormat);
     ADD_FAILURE() << "accepted as " << Describe(value);
-  } catch (const EConvertError& e) {
+  } catch (const ConversionError& e) {
     EXPECT_EQ(e.Message(), u"'" + text + u"' is not a valid floating point value");
   }
   if (const auto bytes = AsAscii(text)) {
     double value = 0.0;
-    EXPECT_FALSE(TryParseDecimal(std::string_view(*bytes), fs, value)) << Describe(value);
+    EXPECT_FALSE(TryParseDecimal(std::string_view(*bytes), kZtqFormat, value)) << Describe(value);
   }
 }
 
@@ -140,16 +154,19 @@ INSTANTIATE_TEST_SUITE_P(ForeignCharacters, RejectsText,
                                            u"\uFF11\uFF12", u"1\u3000"));
 
 // 1.7976931348623157E308 is the largest double, yet scaling its 17 digits
-// overflows; 0E700 and the capped 1E65536 overflow before any multiplication.
+// overflows; from 10^632 on (0E632) and at the capped 1E65536 every value
+// overflows before any multiplication, zero included; 401 fraction digits
+// bring 1E1000 down to 10^599 only.
 INSTANTIATE_TEST_SUITE_P(Overflow, RejectsText,
-                         ::testing::Values(u"1E309", u"1.7976931348623157E308", u"0E700",
-                                           u"1E65536", u"-1E309",
-                                           u"1" + std::u16string(400, u'0') + u"E-300"));
+                         ::testing::Values(u"1E309", u"1.7976931348623157E308", u"0E632", u"0E650",
+                                           u"0E700", u"1E65536", u"-1E309",
+                                           u"1" + std::u16string(400, u'0') + u"E-300",
+                                           TinyFraction(400, u"1000")));
 
 TEST(ConversionError, MessageIsUtf16AndWhatIsUtf8) {
   const std::u16string text = u" \uFF11\u00E9 ";
   try {
-    ParseDecimal(text, fs);
+    ParseDecimal(text, kZtqFormat);
     FAIL() << "accepted";
   } catch (const Error& e) {
     EXPECT_EQ(e.Message(), u"' \uFF11\u00E9 ' is not a valid floating point value");
@@ -175,9 +192,9 @@ TEST(ByteForm, AgreesOnDigitRunsOfEveryLength) {
         text += follower;
         double wide = 0.0;
         double narrow = 0.0;
-        const bool wideAccepted = TryParseDecimal(std::u16string_view(text), fs, wide);
+        const bool wideAccepted = TryParseDecimal(std::u16string_view(text), kZtqFormat, wide);
         const bool narrowAccepted =
-            TryParseDecimal(std::string_view(EncodeLatin1(text)), fs, narrow);
+            TryParseDecimal(std::string_view(EncodeLatin1(text)), kZtqFormat, narrow);
         ASSERT_EQ(narrowAccepted, wideAccepted) << ToUtf8(text);
         if (wideAccepted) {
           ASSERT_EQ(BitsOf(narrow), BitsOf(wide)) << ToUtf8(text);
@@ -188,11 +205,11 @@ TEST(ByteForm, AgreesOnDigitRunsOfEveryLength) {
 }
 
 TEST(DecimalSeparator, OnlyTheFormatsSeparatorIsRead) {
-  const TFormatSettings comma{u',', u'.'};
+  const NumberFormat comma{','};
   EXPECT_EQ(ParseDecimal(u"12,5", comma), 12.5);
   EXPECT_EQ(ParseDecimal(u"-,25E1", comma), -2.5);
-  EXPECT_THROW(ParseDecimal(u"12.5", comma), EConvertError);
-  EXPECT_THROW(ParseDecimal(u"1.000", comma), EConvertError);
+  EXPECT_THROW(ParseDecimal(u"12.5", comma), ConversionError);
+  EXPECT_THROW(ParseDecimal(u"1.000", comma), ConversionError);
 }
 
 } // namespace

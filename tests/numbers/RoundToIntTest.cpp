@@ -1,9 +1,9 @@
 // Rounding to the nearest 64-bit integer, ties to even, and the range it
 // refuses.
-#include "RoundToInt.h"
+#include "numbers/RoundToInt.h"
 
 #include "DoubleBits.h"
-#include "Errors.h"
+#include "base/Errors.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST_P(RefusesToRound, WithInvalidOperation) {
   try {
     const int64_t result = RoundToInt(FromBits(GetParam()));
     ADD_FAILURE() << "rounded " << Describe(FromBits(GetParam())) << " to " << result;
-  } catch (const EInvalidOp& e) {
+  } catch (const InvalidOperation& e) {
     EXPECT_EQ(e.Message(), u"Invalid floating point operation");
     EXPECT_STREQ(e.what(), "Invalid floating point operation");
   }

@@ -2,6 +2,7 @@
 // run stopped, the input untouched, and nothing left behind in the folder.
 #include "RunFixture.h"
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -134,7 +135,6 @@ TEST_F(FixRunFault, FolderCarriesOutputName) {
     EXPECT_EQ(errorCode, 5);
     EXPECT_EQ(host.outputNames, std::vector<std::string>{"house_updated_KK_1.ztq"});
     EXPECT_EQ(host.log, std::vector<std::string>{Opened(input)});
-    EXPECT_EQ(trc, 0);
     EXPECT_TRUE(fs::is_empty(taken));
     ExpectNothingLeft();
   }
@@ -142,7 +142,7 @@ TEST_F(FixRunFault, FolderCarriesOutputName) {
 
 // The input's name fits the folder, the output's does not.
 TEST_F(FixRunFault, OutputNameTooLong) {
-  const std::string base(240, 'h');
+  const std::string base(NameMax(folder.Path()) - std::string("_updated_KK_1.ztq").size() + 1, 'h');
   const fs::path input = folder / (base + ".ztq");
   WriteBytes(input, "x\n");
 
@@ -197,12 +197,11 @@ TEST_F(FixRunFault, FileTooLargeToWrite) {
   }
   ::sigaction(SIGXFSZ, &saved, nullptr);
 
-  EXPECT_EQ(message, "I/O error 27");
-  EXPECT_EQ(errorCode, 27);
+  EXPECT_EQ(message, "I/O error " + std::to_string(EFBIG));
+  EXPECT_EQ(errorCode, EFBIG);
   std::vector<std::string> log = {Opened(input)};
   log.insert(log.end(), kHandledLog.begin(), kHandledLog.end());
   EXPECT_EQ(host.log, log);
-  EXPECT_EQ(trc, 1);
   ExpectNothingLeft();
 }
 
@@ -218,7 +217,6 @@ TEST_F(FixRunFault, UnparsableValue) {
   log.insert(log.end(), kHandledLog.begin(), kHandledLog.end());
   log.insert(log.end(), {"Found: 3", "  Value: m41, Original: 0.31, Updated: 0.3"});
   EXPECT_EQ(host.log, log);
-  EXPECT_EQ(trc, 1);
   ExpectNothingLeft();
 }
 

@@ -59,7 +59,8 @@ TEST_P(FixRunContent, WritesExactBytesAndLog) {
 
   EXPECT_EQ(ReadBytes(folder / "house_updated_KK_1.ztq"), c.output);
   EXPECT_EQ(host.log, RunLog(Opened(input), c.found, c.lines, c.processed));
-  EXPECT_EQ(trc, c.processed);
+  EXPECT_EQ(counts.lines, c.lines);
+  EXPECT_EQ(counts.translationLines, c.processed);
   EXPECT_EQ(ReadBytes(input), c.input);
   EXPECT_EQ(Entries(folder.Path()),
             (std::vector<std::string>{"house.ztq", "house_updated_KK_1.ztq"}));

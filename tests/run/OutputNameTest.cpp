@@ -1,6 +1,7 @@
 // The choice of the output name: the first free number, and never anything
 // that exists under a name replaced or written through.
 #include "RunFixture.h"
+#include "run/OutputNames.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -67,7 +68,7 @@ void ExpectUntouched(const TempFolder& folder, const Existing& entry) {
 struct NameCase {
   const char* title;
   std::string input;
-  std::u16string tname;
+  std::string_view tag;
   std::vector<Existing> existing;
   std::vector<std::string> shown; // every output name the host is shown
 };
@@ -81,7 +82,7 @@ class OutputName : public RunFixture, public ::testing::WithParamInterface<NameC
 
 TEST_P(OutputName, TakesFirstFreeNumber) {
   const NameCase& c = GetParam();
-  mode.tname = c.tname;
+  mode.tag = c.tag;
   for (const auto& entry : c.existing) Make(folder, entry);
   const fs::path input = folder / c.input;
   WriteBytes(input, "x\n");
@@ -99,54 +100,61 @@ TEST_P(OutputName, TakesFirstFreeNumber) {
 }
 
 const NameCase kNameCases[] = {
-    {"Plain", "house.ztq", u"KK", {}, {"house_updated_KK_1.ztq"}},
+    {"Plain", "house.ztq", "KK", {}, {"house_updated_KK_1.ztq"}},
     {"FirstTaken",
      "house.ztq",
-     u"KK",
+     "KK",
      {{"house_updated_KK_1.ztq", Kind::File}},
      {"house_updated_KK_2.ztq"}},
     {"GapIsUsed",
      "house.ztq",
-     u"KK",
+     "KK",
      {{"house_updated_KK_1.ztq", Kind::File}, {"house_updated_KK_3.ztq", Kind::File}},
      {"house_updated_KK_2.ztq"}},
     {"ModeTag",
      "house.ztq",
-     u"GK",
+     "GK",
      {{"house_updated_KK_1.ztq", Kind::File}},
      {"house_updated_GK_1.ztq"}},
-    {"LastDotOnly", "a.b.ztq", u"KK", {}, {"a.b_updated_KK_1.ztq"}},
-    {"NoDot", "house", u"KK", {}, {"_updated_KK_1.ztq"}},
-    {"LeadingDotOnly", ".house", u"KK", {}, {"_updated_KK_1.ztq"}},
-    {"ExtensionNotFollowed", "house.txt", u"KK", {}, {"house_updated_KK_1.ztq"}},
-    // The longest name the folder takes; its hidden temporary must still fit.
-    {"LongestName",
-     std::string(238, 'h') + ".ztq",
-     u"KK",
-     {},
-     {std::string(238, 'h') + "_updated_KK_1.ztq"}},
-    {"ColonIsOrdinary", "C:house.ztq", u"KK", {}, {"C:house_updated_KK_1.ztq"}},
+    {"LastDotOnly", "a.b.ztq", "KK", {}, {"a.b_updated_KK_1.ztq"}},
+    {"NoDot", "house", "KK", {}, {"_updated_KK_1.ztq"}},
+    {"LeadingDotOnly", ".house", "KK", {}, {"_updated_KK_1.ztq"}},
+    {"ExtensionNotFollowed", "house.txt", "KK", {}, {"house_updated_KK_1.ztq"}},
+    {"ColonIsOrdinary", "C:house.ztq", "KK", {}, {"C:house_updated_KK_1.ztq"}},
     {"LinkToFileTaken",
      "house.ztq",
-     u"KK",
+     "KK",
      {{"house_updated_KK_1.ztq", Kind::LinkToFile}},
      {"house_updated_KK_2.ztq"}},
     // stat fails with ELOOP; the entry itself is no folder.
     {"LinkLoopTaken",
      "house.ztq",
-     u"KK",
+     "KK",
      {{"house_updated_KK_1.ztq", Kind::LinkLoop}},
      {"house_updated_KK_2.ztq"}},
     // Not taken when the name is chosen, but never written through.
     {"DanglingLinkKept",
      "house.ztq",
-     u"KK",
+     "KK",
      {{"house_updated_KK_1.ztq", Kind::DanglingLink}},
      {"house_updated_KK_1.ztq", "house_updated_KK_2.ztq"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutputName, ::testing::ValuesIn(kNameCases),
                          [](const auto& param) { return std::string(param.param.title); });
+
+// The longest name the folder takes; its hidden temporary must still fit.
+TEST_F(RunFixture, LongestOutputName) {
+  const std::string base(NameMax(folder.Path()) - std::string("_updated_KK_1.ztq").size(), 'h');
+  const fs::path input = folder / (base + ".ztq");
+  WriteBytes(input, "x\n");
+
+  ASSERT_EQ(Fix(input), "");
+
+  EXPECT_EQ(host.outputNames, std::vector<std::string>{base + "_updated_KK_1.ztq"});
+  EXPECT_EQ(ReadBytes(folder / (base + "_updated_KK_1.ztq")), "x\r\n");
+  EXPECT_EQ(Entries(folder.Path()).size(), 2u);
+}
 
 // Files that appear under the chosen names while the run goes on (here from
 // a click handled at the pass over pending events) are left alone.
@@ -176,10 +184,10 @@ TEST_P(NameTakenDuringRun, PublishesUnderNextNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Taken, NameTakenDuringRun, ::testing::Values(1, 2));
 
-TEST(StripExt, BaseName) {
-  EXPECT_EQ(StripExt(u"house."), u"house");
-  EXPECT_EQ(StripExt(u".a.b"), u".a");
-  EXPECT_EQ(StripExt(u""), u"");
+TEST(BaseName, UpToTheLastFullStop) {
+  EXPECT_EQ(BaseName(u"house."), u"house");
+  EXPECT_EQ(BaseName(u".a.b"), u".a");
+  EXPECT_EQ(BaseName(u""), u"");
 }
 
 } // namespace

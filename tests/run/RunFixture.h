@@ -1,12 +1,12 @@
 // A fix run on real files in a temporary folder, with a host that records
-// what the run shows (in UTF-8, so that failures read plainly).
+// what the run shows.
 #pragma once
 
-#include "Errors.h"
-#include "FixHost.h"
-#include "FixRun.h"
 #include "TestFiles.h"
-#include "Utf8.h"
+#include "base/Errors.h"
+#include "base/Utf8.h"
+#include "run/FixHost.h"
+#include "run/FixRun.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -17,12 +17,12 @@ namespace vorlo::test {
 
 class RecordingHost final : public FixHost {
 public:
-  void AppendLog(std::u16string_view line) override {
-    log.push_back(ToUtf8(line));
+  void AppendLog(std::string_view line) override {
+    log.emplace_back(line);
     if (onLog) onLog(log.back());
   }
-  void SetInputName(std::u16string_view name) override { inputNames.push_back(ToUtf8(name)); }
-  void SetOutputName(std::u16string_view name) override { outputNames.push_back(ToUtf8(name)); }
+  void SetInputName(std::string_view name) override { inputNames.emplace_back(name); }
+  void SetOutputName(std::string_view name) override { outputNames.emplace_back(name); }
   void ProcessPendingEvents() override {
     ++eventPasses;
     if (onEvents) onEvents();
@@ -41,11 +41,12 @@ protected:
   // Runs on the file; the error's message, or "" when the run succeeds.
   std::string Fix(const std::filesystem::path& input) {
     errorCode = 0;
+    counts = {-1, -1};
     try {
-      FixRun(FromUtf8(input.string()), mode, TFormatSettings{u'.', u' '}, trc, host);
+      counts = FixRun(FromUtf8(input.string()), mode, host);
       return "";
-    } catch (const EInOutError& e) {
-      errorCode = e.ErrorCode();
+    } catch (const FileError& e) {
+      errorCode = e.Code();
       return e.what();
     } catch (const Error& e) {
       return e.what();
@@ -57,10 +58,10 @@ protected:
   }
 
   TempFolder folder;
-  ModeSettings mode = ModeKK();
-  int32_t trc = 0;
+  Mode mode = kModes.front();
+  RunCounts counts{-1, -1}; // of the last run that succeeded
   RecordingHost host;
-  int32_t errorCode = 0; // of the last EInOutError
+  int32_t errorCode = 0; // of the last FileError
 };
 
 } // namespace vorlo::test

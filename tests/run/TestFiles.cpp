@@ -5,6 +5,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <unistd.h>
 
 namespace vorlo::test {
 
@@ -39,6 +40,12 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+size_t NameMax(const std::filesystem::path& folder) {
+  const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (max <= 0) throw std::runtime_error("pathconf failed for " + folder.string());
+  return static_cast<size_t>(max);
 }
 
 } // namespace vorlo::test

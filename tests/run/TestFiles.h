@@ -26,5 +26,7 @@ void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
 std::string ReadBytes(const std::filesystem::path& file);
 // The names in a folder, sorted; hidden ones included.
 std::vector<std::string> Entries(const std::filesystem::path& folder);
+// The longest file name the folder's file system takes.
+size_t NameMax(const std::filesystem::path& folder);
 
 } // namespace vorlo::test

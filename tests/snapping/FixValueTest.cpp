@@ -1,10 +1,10 @@
 // Snapping one coordinate attribute: the value written back, the log line,
 // which text is replaced, and the errors that leave nothing logged.
-#include "FixValue.h"
+#include "reference/FixValue.h"
 
-#include "Errors.h"
-#include "RecordingHost.h"
-#include "Utf8.h"
+#include "RecordingLog.h"
+#include "base/Errors.h"
+#include "base/Utf8.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -16,14 +16,12 @@
 namespace vorlo {
 namespace {
 
-using testing::RecordingHost;
+using testing::RecordingLog;
 
-const TFormatSettings fs{u'.', u' '};
-
-std::u16string LogLine(std::u16string_view name, std::u16string_view original,
-                       std::u16string_view updated) {
-  return u"  Value: " + std::u16string(name) + u", Original: " + std::u16string(original) +
-         u", Updated: " + std::u16string(updated);
+std::string LogLine(std::u16string_view name, std::u16string_view original,
+                    std::u16string_view updated) {
+  return "  Value: " + ToUtf8(name) + ", Original: " + ToUtf8(original) +
+         ", Updated: " + ToUtf8(updated);
 }
 
 // The message of the E that call throws, in UTF-8 for readable failures;
@@ -54,10 +52,10 @@ TEST_P(SnapsValue, WritesBackAndLogsOnce) {
   const SnapCase& c = GetParam();
   const std::u16string head = u"  <translation m41=\"0.31\" m42=\"";
   const std::u16string tail = u"\" m43=\"0.31\" />";
-  RecordingHost host;
-  EXPECT_EQ(ToUtf8(FixValue(head + c.value + tail, u"m42", c.dv, fs, host)),
+  RecordingLog log;
+  EXPECT_EQ(ToUtf8(FixValue(head + c.value + tail, u"m42", c.dv, kZtqFormat, log)),
             ToUtf8(head + c.updated + tail));
-  EXPECT_EQ(host.log, std::vector<std::u16string>{LogLine(u"m42", c.original, c.updated)});
+  EXPECT_EQ(log.lines, std::vector<std::string>{LogLine(u"m42", c.original, c.updated)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ReplaceCase {
   std::u16string line;
   std::u16string expected;
-  std::u16string logged;
+  std::string logged;
 };
 
 void PrintTo(const ReplaceCase& c, std::ostream* out) {
@@ -122,9 +120,9 @@ class ReplacesAttributeText : public ::testing::TestWithParam<ReplaceCase> {};
 
 TEST_P(ReplacesAttributeText, EveryIdenticalOccurrenceOnly) {
   const ReplaceCase& c = GetParam();
-  RecordingHost host;
-  EXPECT_EQ(ToUtf8(FixValue(c.line, u"m41", 10, fs, host)), ToUtf8(c.expected));
-  EXPECT_EQ(host.log, std::vector<std::u16string>{c.logged});
+  RecordingLog log;
+  EXPECT_EQ(ToUtf8(FixValue(c.line, u"m41", 10, kZtqFormat, log)), ToUtf8(c.expected));
+  EXPECT_EQ(log.lines, std::vector<std::string>{c.logged});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,11 +152,11 @@ INSTANTIATE_TEST_SUITE_P(
                     LogLine(u"m41", u"2", u"2")}));
 
 TEST(FixValue, AbsentOrDifferentlyCasedNameLeavesLineAndLog) {
-  RecordingHost host;
+  RecordingLog log;
   const std::u16string line = u"<translation M41=\"0.31\" m4=\"0.31\" m4 1=\"0.31\"/>";
-  EXPECT_EQ(FixValue(line, u"m41", 10, fs, host), line);
-  EXPECT_EQ(FixValue(u"", u"m41", 10, fs, host), u"");
-  EXPECT_TRUE(host.log.empty());
+  EXPECT_EQ(FixValue(line, u"m41", 10, kZtqFormat, log), line);
+  EXPECT_EQ(FixValue(u"", u"m41", 10, kZtqFormat, log), u"");
+  EXPECT_TRUE(log.lines.empty());
 }
 
 struct FailCase {
@@ -174,10 +172,10 @@ class RefusesValueText : public ::testing::TestWithParam<FailCase> {};
 
 TEST_P(RefusesValueText, WithConversionErrorAndNoLog) {
   const FailCase& c = GetParam();
-  RecordingHost host;
-  EXPECT_EQ(ThrownMessage<EConvertError>([&] { FixValue(c.line, u"m41", 10, fs, host); }),
+  RecordingLog log;
+  EXPECT_EQ(ThrownMessage<ConversionError>([&] { FixValue(c.line, u"m41", 10, kZtqFormat, log); }),
             ToUtf8(c.message));
-  EXPECT_TRUE(host.log.empty());
+  EXPECT_TRUE(log.lines.empty());
 }
 
 constexpr const char16_t* kEmptyMessage = u"'' is not a valid floating point value";
@@ -209,14 +207,16 @@ class FailsArithmetic : public ::testing::TestWithParam<ArithmeticCase> {};
 
 TEST_P(FailsArithmetic, WithItsErrorAndNoLog) {
   const ArithmeticCase& c = GetParam();
-  RecordingHost host;
-  const auto snap = [&] { FixValue(u"<t m41=\"" + c.value + u"\"/>", u"m41", c.dv, fs, host); };
+  RecordingLog log;
+  const auto snap = [&] {
+    FixValue(u"<t m41=\"" + c.value + u"\"/>", u"m41", c.dv, kZtqFormat, log);
+  };
   if (c.overflow) {
-    EXPECT_EQ(ThrownMessage<EOverflow>(snap), "Floating point overflow");
+    EXPECT_EQ(ThrownMessage<FloatOverflow>(snap), "Floating point overflow");
   } else {
-    EXPECT_EQ(ThrownMessage<EInvalidOp>(snap), "Invalid floating point operation");
+    EXPECT_EQ(ThrownMessage<InvalidOperation>(snap), "Invalid floating point operation");
   }
-  EXPECT_TRUE(host.log.empty());
+  EXPECT_TRUE(log.lines.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(LargeProducts, FailsArithmetic,

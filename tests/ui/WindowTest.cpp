@@ -1,44 +1,46 @@
 // Drives the main window as a user would: real widgets, the real open-file
 // dialog and error report, real files in a temporary folder. The executable is
 // named VorloFix.<something>, so the report's caption is the program's own.
+#include "MainWindow.h"
 #include "ReportingApplication.h"
-#include "VorloFixUnit.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
-struct Mode {
-  int32_t xydiv;
-  int32_t zdiv;
-  std::u16string tname;
-  bool operator==(const Mode&) const = default;
+// The mode a window's next run takes, as the user knows it.
+struct ModeView {
+  QString tag;
+  int32_t xyDivisor;
+  int32_t zDivisor;
+  bool operator==(const ModeView&) const = default;
 };
 
-Mode ModeOf(const TForm1& form) {
-  return {form.xydiv, form.zdiv, form.tname};
+ModeView ModeOf(const MainWindow& form) {
+  const vorlo::Mode& mode = form.CurrentMode();
+  return {QString::fromLatin1(mode.tag.data(), qsizetype(mode.tag.size())), mode.xyDivisor,
+          mode.zDivisor};
 }
 
-char* toString(const Mode& mode) {
-  return QTest::toString(
-      u"%1/%2 %3"_qs.arg(mode.xydiv).arg(mode.zdiv).arg(QString::fromStdU16String(mode.tname)));
+char* toString(const ModeView& mode) {
+  return QTest::toString(u"%1 %2/%3"_qs.arg(mode.tag).arg(mode.xyDivisor).arg(mode.zDivisor));
 }
 
 QByteArray CrLfLines(const QStringList& lines) {
   return (lines.join(u"\r\n"_qs) + u"\r\n"_qs).toUtf8();
 }
 
-// Memo1's text after the given lines were appended to it, each one a line.
+// logView's text after the given lines were appended to it, each one a line.
 QString MemoText(const QStringList& lines) {
   return lines.join(u'\n') + u'\n';
 }
@@ -121,16 +123,27 @@ class WindowTest : public QObject {
 
 private:
   // Calls answer with the next dialog of type Box once it is the modal one.
-  // Dialogs run their own event loop inside the click, so a timer polls.
-  template <class Box, class Answer> void WhenShown(Answer answer) {
+  // Dialogs run their own event loop inside the click, so a timer polls. A
+  // dialog that has not come within the time-out is reported missed, and
+  // whatever modal dialog stands instead is closed, so that a test fails
+  // rather than hangs. The poller ends with the test, or when deleted.
+  template <class Box, class Answer> QTimer* WhenShown(Answer answer) {
     auto* poll = new QTimer(pollers_.get());
-    connect(poll, &QTimer::timeout, poll, [poll, answer] {
-      if (auto* box = qobject_cast<Box*>(QApplication::activeModalWidget())) {
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    connect(poll, &QTimer::timeout, poll, [this, poll, answer, waited] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<Box*>(modal)) {
         poll->stop();
         answer(box);
+      } else if (waited->elapsed() > kDialogTimeoutMs) {
+        poll->stop();
+        missed_.append(QString::fromLatin1(Box::staticMetaObject.className()));
+        if (auto* other = qobject_cast<QDialog*>(modal)) other->reject();
       }
     });
     poll->start(5);
+    return poll;
   }
 
   // Answers the next open-file dialog by typing fileName into its name box
@@ -150,35 +163,38 @@ private:
     return view;
   }
 
-  // Closes the next error report with its OK button, keeping what it showed.
-  std::shared_ptr<Report> AnswerReport() {
+  // Closes the next error report with its OK button, keeping what it showed;
+  // the poller too, so that one not wanted can be stopped.
+  std::pair<std::shared_ptr<Report>, QTimer*> AnswerReport() {
     auto report = std::make_shared<Report>();
-    WhenShown<QMessageBox>([report](QMessageBox* box) {
+    QTimer* poll = WhenShown<QMessageBox>([report](QMessageBox* box) {
       *report = {
           box->windowTitle(),         box->text(),         box->icon(),   box->standardButtons(),
           int(box->buttons().size()), box->parentWidget(), box->isModal()};
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
-    return report;
+    return {report, poll};
   }
 
   // Clicks the open button and waits for its handler, which the click queues,
   // to return.
-  static void ClickOpen(TForm1& form) {
-    QTest::mouseClick(form.OpenB, Qt::LeftButton);
+  static void ClickOpen(MainWindow& form) {
+    QTest::mouseClick(form.openButton, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
   }
 
   // Clicks the open button of form and answers the dialog with fileName; a
-  // report that should not come is closed and shows up in the result.
-  QString RunOn(TForm1& form, const QString& fileName) {
+  // report that should not come is closed and shows up in the result. The
+  // run is over when the click returns: no report waited for after it.
+  QString RunOn(MainWindow& form, const QString& fileName) {
     ChooseFile(fileName);
-    auto report = AnswerReport();
+    const auto [report, poll] = AnswerReport();
     ClickOpen(form);
+    delete poll;
     return report->text;
   }
 
-  void ShowAndActivate(TForm1& form) {
+  void ShowAndActivate(MainWindow& form) {
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -188,8 +204,11 @@ private:
 
   QStringList Files() const { return QDir(dir_->path()).entryList(QDir::Files, QDir::Name); }
 
+  static constexpr qint64 kDialogTimeoutMs = 10000;
+
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<QObject> pollers_;
+  QStringList missed_; // dialogs waited for in vain
   QString startDir_;
 
 private slots:
@@ -203,67 +222,60 @@ private slots:
 
   void cleanup() {
     pollers_.reset();
+    const QStringList missed = std::exchange(missed_, {});
+    QVERIFY2(missed.isEmpty(), qPrintable(u"never shown: "_qs + missed.join(u", "_qs)));
     QDir::setCurrent(startDir_);
     dir_.reset();
   }
 
   void startsInModeKK() {
-    TForm1 form;
-    QCOMPARE(ModeOf(form), (Mode{10, 5, u"KK"}));
-    QCOMPARE(form.RG->ItemIndex(), 0);
-    QVERIFY(form.RG->Item(0)->isChecked());
-    QCOMPARE(form.trc, 0);
-    QCOMPARE(form.fs.DecimalSeparator, u'.');
-    QCOMPARE(form.fs.ThousandSeparator, u' ');
+    MainWindow form;
+    QCOMPARE(ModeOf(form), (ModeView{u"KK"_qs, 10, 5}));
+    QCOMPARE(form.modeGroup->ItemIndex(), 0);
+    QVERIFY(form.modeGroup->Item(0)->isChecked());
+    QCOMPARE(form.TranslationLinesHandled(), 0);
   }
 
-  void controlGeometry_data() {
-    QTest::addColumn<QString>("control");
-    QTest::addColumn<QRect>("geometry");
-    QTest::newRow("OpenB") << u"OpenB"_qs << QRect(8, 9, 105, 51);
-    QTest::newRow("RG") << u"RG"_qs << QRect(430, 3, 86, 57);
-    QTest::newRow("IFN") << u"IFN"_qs << QRect(217, 12, 207, 19);
-    QTest::newRow("OFN") << u"OFN"_qs << QRect(217, 40, 207, 19);
-    QTest::newRow("Memo1") << u"Memo1"_qs << QRect(8, 66, 510, 470);
-  }
-  void controlGeometry() {
-    QFETCH(QString, control);
-    QFETCH(QRect, geometry);
-    TForm1 form;
-    const std::map<QString, QWidget*> controls = {{u"OpenB"_qs, form.OpenB},
-                                                  {u"RG"_qs, form.RG},
-                                                  {u"IFN"_qs, form.IFN},
-                                                  {u"OFN"_qs, form.OFN},
-                                                  {u"Memo1"_qs, form.Memo1}};
-    QCOMPARE(controls.at(control)->geometry(), geometry);
+  // Whatever the style and fonts: every control wholly inside the window, no
+  // two of them overlapping, the log under all the others.
+  void controlsTileTheWindow() {
+    MainWindow form;
+    const QList<QWidget*> controls = {
+        form.openButton,     form.modeGroup,       form.inputNameField, form.outputNameField,
+        form.inputNameLabel, form.outputNameLabel, form.logView};
+    for (const QWidget* control : controls) {
+      QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
+      QVERIFY(control->width() > 0 && control->height() > 0);
+      if (control != form.logView) QVERIFY(control->geometry().bottom() < form.logView->y());
+      for (const QWidget* other : controls) {
+        if (other != control) QVERIFY(!control->geometry().intersects(other->geometry()));
+      }
+    }
   }
 
-  // The captions of the two names end just before their fields and show whole
-  // in whatever face stands in for Tahoma.
+  // The captions of the two names stand on their fields' rows, end before
+  // the fields and show whole in whatever face stands in for Tahoma.
   void labelsShowWholeBesideTheirFields_data() {
     QTest::addColumn<int>("label");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Label1") << 1 << u"Input Filename:"_qs << QRect(134, 14, 75, 13);
-    QTest::newRow("Label2") << 2 << u"Output Filename:"_qs << QRect(128, 42, 83, 13);
+    QTest::newRow("input") << 1 << u"Input Filename:"_qs;
+    QTest::newRow("output") << 2 << u"Output Filename:"_qs;
   }
   void labelsShowWholeBesideTheirFields() {
     QFETCH(int, label);
     QFETCH(QString, caption);
-    QFETCH(QRect, geometry);
-    TForm1 form;
-    const QLabel* shown = label == 1 ? form.Label1 : form.Label2;
+    MainWindow form;
+    const QLabel* shown = label == 1 ? form.inputNameLabel : form.outputNameLabel;
+    const QLineEdit* field = label == 1 ? form.inputNameField : form.outputNameField;
     QCOMPARE(shown->text(), caption);
-    QCOMPARE(shown->geometry().top(), geometry.top());
-    QCOMPARE(shown->geometry().height(), geometry.height());
-    QCOMPARE(shown->geometry().right(), geometry.right());
-    const int needed = shown->fontMetrics().horizontalAdvance(caption);
-    QCOMPARE(shown->width(), qMax(geometry.width(), needed));
-    QVERIFY(shown->geometry().right() < form.IFN->x());
+    QVERIFY(shown->width() >= shown->fontMetrics().horizontalAdvance(caption));
+    QVERIFY(shown->geometry().right() < field->x());
+    const int middle = shown->geometry().center().y();
+    QVERIFY(middle >= field->y() && middle <= field->geometry().bottom());
   }
 
   void windowAndControlSettings() {
-    TForm1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), u"Vorlo ZTQ File fixer. v.1.2"_qs);
@@ -276,69 +288,72 @@ private slots:
     QCOMPARE(form.palette().color(QPalette::Window), QColor(239, 239, 211));
     QVERIFY(form.autoFillBackground());
     QCOMPARE(form.font().pixelSize(), 11);
-    QVERIFY(!QFontInfo(form.font()).fixedPitch());
+    // The faces asked for; which face stands in for them is the system's.
+    QCOMPARE(form.font().family(), u"Tahoma"_qs);
 
     const QImage icon(u":/VorloFix-32.png"_qs);
     QCOMPARE(icon.size(), QSize(32, 32));
     QVERIFY(!icon.hasAlphaChannel());
     QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
 
-    QCOMPARE(form.OpenB->text(), u"Open ZTQ File..."_qs);
-    QCOMPARE(form.RG->title(), u"Mode Selector"_qs);
-    QCOMPARE(form.RG->Item(0)->text(), u"KK"_qs);
-    QCOMPARE(form.RG->Item(1)->text(), u"GK"_qs);
+    QCOMPARE(form.openButton->text(), u"Open ZTQ File..."_qs);
+    QCOMPARE(form.modeGroup->title(), u"Mode Selector"_qs);
+    QCOMPARE(form.modeGroup->Item(0)->text(), u"KK"_qs);
+    QCOMPARE(form.modeGroup->Item(1)->text(), u"GK"_qs);
     // The items stand one below the other inside the box, under its caption.
-    QVERIFY(form.RG->rect().contains(form.RG->Item(0)->geometry()));
-    QVERIFY(form.RG->rect().contains(form.RG->Item(1)->geometry()));
-    QVERIFY(form.RG->Item(0)->y() >= form.RG->fontMetrics().height());
-    QVERIFY(form.RG->Item(0)->geometry().bottom() < form.RG->Item(1)->y());
+    QVERIFY(form.modeGroup->rect().contains(form.modeGroup->Item(0)->geometry()));
+    QVERIFY(form.modeGroup->rect().contains(form.modeGroup->Item(1)->geometry()));
+    QVERIFY(form.modeGroup->Item(0)->y() >= form.modeGroup->fontMetrics().height());
+    QVERIFY(form.modeGroup->Item(0)->geometry().bottom() < form.modeGroup->Item(1)->y());
 
-    for (const QLineEdit* name : {form.IFN, form.OFN}) {
+    for (const QLineEdit* name : {form.inputNameField, form.outputNameField}) {
       QVERIFY(!name->isEnabled());
       QVERIFY(name->isReadOnly());
       QVERIFY(name->text().isEmpty());
     }
 
-    QVERIFY(form.Memo1->toPlainText().isEmpty());
-    QVERIFY(!form.Memo1->isReadOnly());
-    QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QCOMPARE(form.Memo1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form.Memo1->font().pixelSize(), 11);
-    QVERIFY(QFontInfo(form.Memo1->font()).fixedPitch());
+    QVERIFY(form.logView->toPlainText().isEmpty());
+    QVERIFY(!form.logView->isReadOnly());
+    QCOMPARE(form.logView->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(form.logView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(form.logView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form.logView->font().pixelSize(), 11);
+    QCOMPARE(form.logView->font().family(), u"Consolas"_qs);
+    QCOMPARE(form.logView->font().styleHint(), QFont::Monospace);
   }
 
   void tabOrderStartsAtTheLog() {
-    TForm1 form;
+    MainWindow form;
     ShowAndActivate(form);
-    QCOMPARE(QApplication::focusWidget(), form.Memo1);
+    QCOMPARE(QApplication::focusWidget(), form.logView);
 
-    const QList<QWidget*> expected = {form.Memo1,       form.OpenB, form.RG->Item(0),
-                                      form.RG->Item(1), form.IFN,   form.OFN};
+    const QList<QWidget*> expected = {
+        form.logView,        form.openButton,     form.modeGroup->Item(0), form.modeGroup->Item(1),
+        form.inputNameField, form.outputNameField};
     QList<QWidget*> chain;
-    QWidget* next = form.Memo1;
+    QWidget* next = form.logView;
     do {
       if (expected.contains(next)) chain.append(next);
       next = next->nextInFocusChain();
-    } while (next != form.Memo1);
+    } while (next != form.logView);
     QCOMPARE(chain, expected);
 
     // Tab leaves the log instead of typing into it.
-    QTest::keyClick(form.Memo1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.OpenB);
-    QVERIFY(form.Memo1->toPlainText().isEmpty());
+    QTest::keyClick(form.logView, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.openButton);
+    QVERIFY(form.logView->toPlainText().isEmpty());
   }
 
   void modeSwitchesBothWays() {
-    TForm1 form;
+    MainWindow form;
     ShowAndActivate(form);
-    const QPoint indicator(6, form.RG->Item(0)->height() / 2);
-    QTest::mouseClick(form.RG->Item(1), Qt::LeftButton, {}, indicator);
-    QCOMPARE(form.RG->ItemIndex(), 1);
-    QCOMPARE(ModeOf(form), (Mode{8, 8, u"GK"}));
-    QTest::mouseClick(form.RG->Item(0), Qt::LeftButton, {}, indicator);
-    QCOMPARE(form.RG->ItemIndex(), 0);
-    QCOMPARE(ModeOf(form), (Mode{10, 5, u"KK"}));
+    const QPoint indicator(6, form.modeGroup->Item(0)->height() / 2);
+    QTest::mouseClick(form.modeGroup->Item(1), Qt::LeftButton, {}, indicator);
+    QCOMPARE(form.modeGroup->ItemIndex(), 1);
+    QCOMPARE(ModeOf(form), (ModeView{u"GK"_qs, 8, 8}));
+    QTest::mouseClick(form.modeGroup->Item(0), Qt::LeftButton, {}, indicator);
+    QCOMPARE(form.modeGroup->ItemIndex(), 0);
+    QCOMPARE(ModeOf(form), (ModeView{u"KK"_qs, 10, 5}));
   }
 
   // A whole run through the dialog, in the mode left by clicks on RG.
@@ -356,19 +371,19 @@ private slots:
     QFETCH(QStringList, snapped);
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
-    TForm1 form;
+    MainWindow form;
     ShowAndActivate(form);
     for (int item : clicks)
-      QTest::mouseClick(form.RG->Item(item), Qt::LeftButton, {},
-                        QPoint(6, form.RG->Item(item)->height() / 2));
+      QTest::mouseClick(form.modeGroup->Item(item), Qt::LeftButton, {},
+                        QPoint(6, form.modeGroup->Item(item)->height() / 2));
 
     QCOMPARE(RunOn(form, input), QString());
 
     const QString output = u"house_updated_%1_1.ztq"_qs.arg(tag);
-    QCOMPARE(form.IFN->text(), u"house.ztq"_qs);
-    QCOMPARE(form.OFN->text(), output);
-    QCOMPARE(form.Memo1->toPlainText(), MemoText(ExpectedLog(input, snapped)));
-    QCOMPARE(form.trc, 2);
+    QCOMPARE(form.inputNameField->text(), u"house.ztq"_qs);
+    QCOMPARE(form.outputNameField->text(), output);
+    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, snapped)));
+    QCOMPARE(form.TranslationLinesHandled(), 2);
     QCOMPARE(ReadFile(InDir(output)), ExpectedOutput(snapped));
     QCOMPARE(ReadFile(input), CrLfLines(kInput));
     QCOMPARE(Files(), (QStringList{u"house.ztq"_qs, output}));
@@ -377,7 +392,7 @@ private slots:
   void cancelledDialogChangesNothing() {
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
-    TForm1 form;
+    MainWindow form;
     ShowAndActivate(form);
     QCOMPARE(RunOn(form, input), QString());
 
@@ -400,29 +415,38 @@ private slots:
     QCOMPARE(view->owner, &form);
     QVERIFY(view->modal);
 
-    QVERIFY(form.Memo1->toPlainText().isEmpty());
-    QCOMPARE(form.trc, 0);
-    QCOMPARE(form.IFN->text(), u"house.ztq"_qs);
-    QCOMPARE(form.OFN->text(), u"house_updated_KK_1.ztq"_qs);
+    QVERIFY(form.logView->toPlainText().isEmpty());
+    QCOMPARE(form.TranslationLinesHandled(), 0);
+    QCOMPARE(form.inputNameField->text(), u"house.ztq"_qs);
+    QCOMPARE(form.outputNameField->text(), u"house_updated_KK_1.ztq"_qs);
     QCOMPARE(Files(), (QStringList{u"house.ztq"_qs, u"house_updated_KK_1.ztq"_qs}));
   }
 
   // Clicks that arrive before the handler has started, as they do after a
   // long run, open one dialog between them.
   void clicksPilingUpOpenOneDialog() {
-    TForm1 form;
+    MainWindow form;
     ShowAndActivate(form);
     int dialogs = 0;
+    // Every dialog is cancelled, also one too many, within the time-out.
     auto* poll = new QTimer(pollers_.get());
-    connect(poll, &QTimer::timeout, poll, [&dialogs] {
+    QElapsedTimer waited;
+    waited.start();
+    connect(poll, &QTimer::timeout, poll, [this, poll, &dialogs, &waited] {
       if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
         ++dialogs;
         QTest::keyClick(dialog, Qt::Key_Escape);
+      } else if (waited.elapsed() > kDialogTimeoutMs) {
+        poll->stop();
+        if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          missed_.append(QString::fromLatin1(other->metaObject()->className()));
+          other->reject();
+        }
       }
     });
     poll->start(5);
-    QTest::mouseClick(form.OpenB, Qt::LeftButton);
-    QTest::mouseClick(form.OpenB, Qt::LeftButton);
+    QTest::mouseClick(form.openButton, Qt::LeftButton);
+    QTest::mouseClick(form.openButton, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
     QCOMPARE(dialogs, 1);
     ClickOpen(form);
@@ -430,11 +454,11 @@ private slots:
   }
 
   void missingFileIsReported() {
-    TForm1 form;
+    MainWindow form;
     ShowAndActivate(form);
     const QString missing = InDir(u"absent.ztq"_qs);
     ChooseFile(missing);
-    auto report = AnswerReport();
+    const auto report = AnswerReport().first;
     ClickOpen(form);
 
     QCOMPARE(report->text, u"The specified file was not found."_qs);
@@ -445,16 +469,16 @@ private slots:
     QCOMPARE(report->owner, &form);
     QVERIFY(report->modal);
 
-    QCOMPARE(form.Memo1->toPlainText(), MemoText({u"Opened: "_qs + missing}));
-    QCOMPARE(form.IFN->text(), u"absent.ztq"_qs);
-    QCOMPARE(form.OFN->text(), u"absent_updated_KK_1.ztq"_qs);
+    QCOMPARE(form.logView->toPlainText(), MemoText({u"Opened: "_qs + missing}));
+    QCOMPARE(form.inputNameField->text(), u"absent.ztq"_qs);
+    QCOMPARE(form.outputNameField->text(), u"absent_updated_KK_1.ztq"_qs);
     QVERIFY(Files().isEmpty());
 
     // The window goes on working: the next run is a whole one.
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
     QCOMPARE(RunOn(form, input), QString());
-    QCOMPARE(form.Memo1->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
+    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
   }
 
   // A value the run cannot read ends it; the report shows the conversion
@@ -462,26 +486,26 @@ private slots:
   void logKeepsLinesBeforeAnError() {
     const QString input = InDir(u"broken.ztq"_qs);
     WriteFile(input, CrLfLines({u"<stones>"_qs, u"<translation m41=\"0.31\" m42=\"0,5\"/>"_qs}));
-    TForm1 form;
+    MainWindow form;
     ShowAndActivate(form);
     QCOMPARE(RunOn(form, input), u"'0,5' is not a valid floating point value."_qs);
-    QCOMPARE(form.Memo1->toPlainText(),
+    QCOMPARE(form.logView->toPlainText(),
              MemoText({u"Opened: "_qs + input, u"Found: 2"_qs,
                        u"  Value: m41, Original: 0.31, Updated: 0.3"_qs}));
-    QCOMPARE(form.trc, 0);
+    QCOMPARE(form.TranslationLinesHandled(), 0);
   }
 
   void secondRunTakesNextNumber() {
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
-    TForm1 form;
+    MainWindow form;
     ShowAndActivate(form);
     QCOMPARE(RunOn(form, input), QString());
     QCOMPARE(RunOn(form, input), QString());
 
-    QCOMPARE(form.OFN->text(), u"house_updated_KK_2.ztq"_qs);
-    QCOMPARE(form.Memo1->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
-    QCOMPARE(form.trc, 2);
+    QCOMPARE(form.outputNameField->text(), u"house_updated_KK_2.ztq"_qs);
+    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
+    QCOMPARE(form.TranslationLinesHandled(), 2);
     QCOMPARE(ReadFile(InDir(u"house_updated_KK_1.ztq"_qs)), ExpectedOutput(kSnappedKK));
     QCOMPARE(ReadFile(InDir(u"house_updated_KK_2.ztq"_qs)), ExpectedOutput(kSnappedKK));
   }

@@ -1,0 +1,57 @@
+// The errors that end a fix run. Each carries the exact text the user sees.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace vorlo {
+
+// Base of every error the engine raises: what() is the message in UTF-8,
+// Message() the same text in UTF-16.
+class Error : public std::exception {
+public:
+  explicit Error(std::u16string message);
+  const char* what() const noexcept override { return utf8_.c_str(); }
+  const std::u16string& Message() const noexcept { return message_; }
+
+private:
+  std::u16string message_;
+  std::string utf8_;
+};
+
+// A text that is not a decimal number, or whose value overflows.
+class ConversionError : public Error {
+public:
+  explicit ConversionError(std::u16string_view text);
+};
+
+// A value with no integer to round to: NaN, infinite or beyond 64 bits.
+class InvalidOperation : public Error {
+public:
+  InvalidOperation();
+};
+
+class DivisionByZero : public Error {
+public:
+  DivisionByZero();
+};
+
+// A product beyond the largest double.
+class FloatOverflow : public Error {
+public:
+  FloatOverflow();
+};
+
+// A failed file operation; Code() is the error code the message was chosen by.
+class FileError : public Error {
+public:
+  FileError(int32_t code, std::u16string message);
+  int32_t Code() const noexcept { return code_; }
+
+private:
+  int32_t code_;
+};
+
+} // namespace vorlo

@@ -1,0 +1,248 @@
+#include "platform/FileSystem.h"
+
+#include "base/Errors.h"
+#include "base/Utf8.h"
+#include "numbers/IntegerText.h"
+#include "platform/Path.h"
+#include "platform/posix/UniqueFd.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorlo {
+
+namespace {
+
+[[noreturn]] void ThrowFileError(int error, std::u16string_view path) {
+  switch (error) {
+  case ENOENT:
+    throw FileError(2, u"The specified file was not found");
+  case ENOTDIR:
+  case ENAMETOOLONG:
+    throw FileError(3, u"Invalid file name - " + std::u16string(path));
+  case EMFILE:
+  case ENFILE:
+    throw FileError(4, u"Too many open files");
+  case EACCES:
+  case EPERM:
+  case EROFS:
+  case EISDIR:
+    throw FileError(5, u"File access denied");
+  default:
+    std::u16string message = u"I/O error ";
+    AppendInteger(message, error);
+    throw FileError(error, std::move(message));
+  }
+}
+
+// Creating in a folder that is gone means the name is invalid.
+[[noreturn]] void ThrowCreateError(int error, std::u16string_view path) {
+  ThrowFileError(error == ENOENT ? ENOTDIR : error, path);
+}
+
+int Open(int folder, const char* name, int flags, mode_t mode = 0) {
+  int fd;
+  do fd = ::openat(folder, name, flags, mode);
+  while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The folder part of a path: up to and including its last "/", "." if none.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == path.npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+// The longest name the file system of folder takes; NAME_MAX where it cannot
+// be asked.
+size_t NameMax(const std::string& folder) {
+  const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return max > 0 ? static_cast<size_t>(max) : NAME_MAX;
+}
+
+// A hidden name beside target, at most nameMax long, that no other program is
+// likely to pick; it is created exclusively all the same.
+std::string TemporaryName(std::string_view target, size_t nameMax) {
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  constexpr std::string_view kSuffix = ".tmp";
+  constexpr size_t kRandomLetters = 6;
+  std::random_device random;
+  const size_t room = nameMax - 2 - kRandomLetters - kSuffix.size();
+  std::string name(".");
+  name.append(target.substr(0, room)).append(".");
+  for (size_t i = 0; i < kRandomLetters; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+  name.append(kSuffix);
+  return name;
+}
+
+} // namespace
+
+bool FileExists(std::u16string_view path) {
+  const std::string name = ToUtf8(path);
+  struct stat st;
+  if (::stat(name.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
+  if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return false;
+  // Attributes that cannot be read: taken when some entry that is not a
+  // folder carries the name.
+  return ::lstat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+struct InputFile::State {
+  std::u16string path;
+  UniqueFd fd;
+};
+
+InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string(path), {}}) {
+  const std::string name = ToUtf8(path);
+  UniqueFd& fd = state_->fd;
+  fd = UniqueFd(Open(AT_FDCWD, name.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.Get() < 0) {
+    const int error = errno;
+    // A missing folder on the way makes the name invalid, not the file missing.
+    ThrowFileError(error == ENOENT && !IsFolder(FolderOf(name)) ? ENOTDIR : error, path);
+  }
+  struct stat st;
+  if (::fstat(fd.Get(), &st) != 0) ThrowFileError(errno, path);
+  if (S_ISDIR(st.st_mode)) ThrowFileError(EISDIR, path);
+}
+
+InputFile::~InputFile() = default;
+
+size_t InputFile::Read(char* into, size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(state_->fd.Get(), into, size);
+    if (n >= 0) return static_cast<size_t>(n);
+    if (errno != EINTR) ThrowFileError(errno, state_->path);
+  }
+}
+
+struct StagedFile::State {
+  std::u16string folderPath; // for messages, as given
+  std::u16string name;
+  UniqueFd folder;
+  UniqueFd file;
+  std::string temporary; // its name in the folder; empty while it has none
+  bool published = false;
+};
+
+StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name)
+    : state_(new State{std::u16string(folder), std::u16string(name), {}, {}, {}, false}) {
+  UniqueFd& folderFd = state_->folder;
+  UniqueFd& file = state_->file;
+  const std::u16string path = JoinPath(folder, name);
+  const std::string target = ToUtf8(name);
+  const std::string folderName = folder.empty() ? std::string(".") : ToUtf8(folder);
+  const size_t nameMax = NameMax(folderName);
+  if (target.size() > nameMax || ToUtf8(path).size() >= PATH_MAX) {
+    ThrowFileError(ENAMETOOLONG, path);
+  }
+  folderFd = UniqueFd(Open(AT_FDCWD, folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folderFd.Get() < 0) ThrowCreateError(errno, path);
+
+  struct stat st;
+  if (::fstatat(folderFd.Get(), target.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) {
+    ThrowFileError(EISDIR, path);
+  }
+
+#if defined(O_TMPFILE)
+  // An unnamed file in the folder: whatever ends the program, even a signal,
+  // nothing of it stays behind. Naming it later goes through /proc.
+  if (::access("/proc/self/fd", F_OK) == 0) {
+    file = UniqueFd(Open(folderFd.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (file.Get() >= 0) return;
+    // Older kernels and some file systems know no unnamed files.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCreateError(errno, path);
+  }
+#endif
+  for (;;) {
+    std::string temporary = TemporaryName(target, nameMax);
+    file = UniqueFd(Open(folderFd.Get(), temporary.c_str(),
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (file.Get() >= 0) {
+      state_->temporary = std::move(temporary);
+      return;
+    }
+    if (errno != EEXIST) ThrowCreateError(errno, path);
+  }
+}
+
+StagedFile::~StagedFile() {
+  const State& state = *state_;
+  if (!state.temporary.empty() && !state.published) {
+    ::unlinkat(state.folder.Get(), state.temporary.c_str(), 0);
+  }
+}
+
+void StagedFile::Write(const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(state_->file.Get(), data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, JoinPath(state_->folderPath, state_->name));
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+bool StagedFile::Publish(std::u16string_view name) {
+  UniqueFd& file = state_->file;
+  const std::string& temporary = state_->temporary;
+  bool& published = state_->published;
+  const std::u16string path = JoinPath(state_->folderPath, name);
+  const std::string target = ToUtf8(name);
+  const int folder = state_->folder.Get();
+  if (temporary.empty()) {
+    // Synced before it gets a name, so the name never shows a partial file.
+    if (::fsync(file.Get()) != 0) ThrowFileError(errno, path);
+    const std::string self = "/proc/self/fd/" + std::to_string(file.Get());
+    if (::linkat(AT_FDCWD, self.c_str(), folder, target.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) return false;
+      ThrowFileError(errno, path);
+    }
+    // The content is synced and named; a late close error changes nothing.
+    file = UniqueFd();
+  } else {
+    if (file.Get() >= 0) {
+      if (::fsync(file.Get()) != 0) ThrowFileError(errno, path);
+      if (::close(file.Release()) != 0) ThrowFileError(errno, path);
+    }
+    // Publishing never replaces: a name taken meanwhile is reported, not lost.
+#if defined(__linux__)
+    if (::renameat2(folder, temporary.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
+      published = true;
+    } else if (errno == EEXIST) {
+      return false;
+    } else if (errno != EINVAL && errno != ENOSYS) {
+      ThrowFileError(errno, path);
+    }
+#endif
+    // Where no-replace renaming is missing or refused, a hard link does the same.
+    if (!published) {
+      if (::linkat(folder, temporary.c_str(), folder, target.c_str(), 0) != 0) {
+        if (errno == EEXIST) return false;
+        ThrowFileError(errno, path);
+      }
+      ::unlinkat(folder, temporary.c_str(), 0);
+    }
+  }
+  published = true;
+  // The content is on disk already; some file systems cannot sync a folder,
+  // which must not fail a run whose output now stands under its name.
+  ::fsync(folder);
+  return true;
+}
+
+} // namespace vorlo

@@ -1,0 +1,110 @@
+#include "run/FixRun.h"
+
+#include "base/Utf8.h"
+#include "numbers/IntegerText.h"
+#include "numbers/NumberFormat.h"
+#include "platform/FileSystem.h"
+#include "platform/Path.h"
+#include "run/LineReader.h"
+#include "run/OutputFile.h"
+#include "run/OutputNames.h"
+#include "snapping/LineFixer.h"
+
+#include <cstring>
+#include <string>
+
+namespace vorlo {
+
+namespace {
+
+// The line and translation counts are 32 bits wide and wrap instead of overflowing.
+int32_t Next(int32_t count) {
+  return static_cast<int32_t>(static_cast<uint32_t>(count) + 1u);
+}
+
+// Which of the three tags a line holds anywhere. All three begin with "<",
+// so one pass over the line's "<" answers them together.
+struct Tags {
+  bool stonesEnd = false;
+  bool stonesStart = false;
+  bool translation = false;
+};
+
+Tags FindTags(std::string_view line) {
+  Tags tags;
+  const char* const end = line.data() + line.size();
+  for (const char* at = line.data();;) {
+    at = static_cast<const char*>(std::memchr(at, '<', static_cast<size_t>(end - at)));
+    if (at == nullptr) return tags;
+    const std::string_view rest(at, static_cast<size_t>(end - at));
+    tags.stonesEnd |= rest.starts_with("</stones>");
+    tags.stonesStart |= rest.starts_with("<stones>");
+    tags.translation |= rest.starts_with("<translation");
+    ++at;
+  }
+}
+
+std::string Counted(std::string_view caption, int32_t count) {
+  char digits[kIntegerTextMax];
+  return std::string(caption).append(digits, IntegerTo(digits, count));
+}
+
+// Copies the lines, snapping the translation lines of stones sections.
+RunCounts CopyLines(ByteSource& input, OutputFile& output, const Mode& mode, LogSink& log) {
+  const Attribute coordinates[] = {
+      {"m41", mode.xyDivisor}, {"m42", mode.zDivisor}, {"m43", mode.xyDivisor}};
+  LineFixer fixer(coordinates, kZtqFormat, log);
+  LineReader reader(input, LineReader::kBlockSize);
+
+  RunCounts counts{0, 0};
+  bool inStones = false;
+  // "Found: " and a line number, rebuilt in place for every translation line.
+  constexpr std::string_view kFound = "Found: ";
+  char found[kFound.size() + kIntegerTextMax];
+  kFound.copy(found, kFound.size());
+  std::string line;
+  while (!reader.AtEnd()) {
+    counts.lines = Next(counts.lines);
+    const std::string_view text = reader.ReadLine();
+    const Tags tags = FindTags(text);
+    if (tags.stonesEnd) {
+      inStones = false;
+    } else if (tags.stonesStart) {
+      inStones = true;
+    }
+    if (inStones && tags.translation) {
+      log.AppendLog({found, kFound.size() + IntegerTo(found + kFound.size(), counts.lines)});
+      line.assign(text);
+      fixer.Fix(line);
+      output.WriteLine(line);
+      counts.translationLines = Next(counts.translationLines);
+    } else {
+      output.WriteLine(text);
+    }
+  }
+  return counts;
+}
+
+} // namespace
+
+RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host) {
+  // Our own copy: events the host handles below may change what the caller holds.
+  const std::u16string input(inputPath);
+  const PathParts parts = SplitPath(input);
+  host.SetInputName(ToUtf8(parts.fileName));
+  OutputNames names(parts.folder, parts.fileName, mode.tag, host);
+  host.ProcessPendingEvents();
+
+  host.AppendLog("Opened: " + ToUtf8(input));
+  InputFile inputFile(input);
+  OutputFile output(parts.folder, names.Name());
+  const RunCounts counts = CopyLines(inputFile, output, mode, host);
+  names.Publish(output);
+
+  host.AppendLog("Work done. ");
+  host.AppendLog(Counted("Total lines: ", counts.lines));
+  host.AppendLog(Counted("Lines processed: ", counts.translationLines));
+  return counts;
+}
+
+} // namespace vorlo
