@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
+#include <QLatin1StringView>
 #include <QPalette>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 namespace {
 
@@ -142,8 +144,15 @@ void MainWindow::OpenAndFix() {
 }
 
 void MainWindow::AppendLog(std::string_view line) {
-  pendingLog_.append(line.data(), qsizetype(line.size()));
-  pendingLog_.append('\n');
+  // Nearly every line is ASCII, which widens faster as Latin-1 than as UTF-8.
+  const bool ascii = std::all_of(line.begin(), line.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) {
+    pendingLog_.append(QLatin1StringView(line.data(), qsizetype(line.size())));
+  } else {
+    pendingLog_.append(FromUtf8(line));
+  }
+  pendingLog_.append(u'\n');
 }
 
 void MainWindow::SetInputName(std::string_view name) {
@@ -170,9 +179,9 @@ void MainWindow::FlushLog() {
   log->setUndoRedoEnabled(false);
   QTextCursor end(log);
   end.movePosition(QTextCursor::End);
-  end.insertText(QString::fromUtf8(pendingLog_));
+  end.insertText(pendingLog_);
   log->setUndoRedoEnabled(true);
-  pendingLog_ = QByteArray();
+  pendingLog_ = QString();
   // The caret follows the new last line into view.
   logView->setTextCursor(end);
   logView->ensureCursorVisible();

@@ -6,11 +6,11 @@
 #include "run/FixHost.h"
 #include "run/Modes.h"
 
-#include <QByteArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <string_view>
@@ -50,8 +50,8 @@ private:
   const vorlo::Mode* mode_ = &vorlo::kModes.front();
   int32_t translationLines_ = 0;
   bool openQueued_ = false;
-  // Log lines not yet in the log view, UTF-8, each followed by a line break.
-  // Handing a whole run to the view at once costs a fraction of adding its
-  // lines one by one.
-  QByteArray pendingLog_;
+  // Log lines not yet in the log view, each followed by a line break. Handing
+  // a whole run to the view at once costs a fraction of adding its lines one
+  // by one.
+  QString pendingLog_;
 };

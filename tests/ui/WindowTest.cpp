@@ -495,6 +495,18 @@ private slots:
     QCOMPARE(form.TranslationLinesHandled(), 0);
   }
 
+  // Names beyond ASCII reach the log and both fields as they are.
+  void namesBeyondAsciiShowWhole() {
+    const QString input = InDir(u"h\u00E4user \u20AC.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    MainWindow form;
+    ShowAndActivate(form);
+    QCOMPARE(RunOn(form, input), QString());
+    QCOMPARE(form.inputNameField->text(), u"h\u00E4user \u20AC.ztq"_qs);
+    QCOMPARE(form.outputNameField->text(), u"h\u00E4user \u20AC_updated_KK_1.ztq"_qs);
+    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
+  }
+
   void secondRunTakesNextNumber() {
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
