@@ -18,7 +18,7 @@ public:
   void AppendLog(std::string_view line) override;
   void SetInputName(std::string_view) override {}
   void SetOutputName(std::string_view) override {}
-  void ProcessPendingEvents() override {}
+  void Progress(uint64_t, uint64_t) override {}
 
   void Flush();
   // Flushes the log first, so that a report follows the lines before it.

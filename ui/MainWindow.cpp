@@ -1,23 +1,24 @@
 #include "MainWindow.h"
 
-#include "run/FixRun.h"
+#include "base/Errors.h"
 
-#include <QCoreApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QIcon>
-#include <QLatin1StringView>
+#include <QKeySequence>
 #include <QPalette>
-#include <QScopeGuard>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 
 namespace {
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+const QString kOpenCaption = u"Open ZTQ File..."_qs;
+const QString kCancelCaption = u"Cancel"_qs;
+
+// A run shorter than this shows no progress at all.
+constexpr int kProgressDelayMs = 500;
 
 // A face by name, or the closest installed one of its kind where it is
 // missing; sizes are in pixels, as the layout is.
@@ -41,7 +42,7 @@ QLabel* NameLabel(const QString& caption, QRect place, QWidget* form) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), run_(*this, *this) {
   setWindowTitle(u"Vorlo ZTQ File fixer. v.1.2"_qs);
   setWindowIcon(QIcon(u":/VorloFix-32.png"_qs));
   QPalette colours = palette();
@@ -62,7 +63,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   inputNameLabel = NameLabel(u"Input Filename:"_qs, QRect(134, 14, 75, 13), this);
   outputNameLabel = NameLabel(u"Output Filename:"_qs, QRect(128, 42, 83, 13), this);
 
-  openButton = new QPushButton(u"Open ZTQ File..."_qs, this);
+  openButton = new QPushButton(kOpenCaption, this);
   openButton->setGeometry(8, 9, 105, 51);
   // The click only queues the handler: an error that ends a run then unwinds
   // through the event dispatch that reports it, not through the button's own
@@ -75,13 +76,15 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
         this,
         [this] {
           openQueued_ = false;
-          OpenAndFix();
+          OpenOrCancel();
         },
         Qt::QueuedConnection);
   });
 
   QStringList tags;
-  for (const vorlo::Mode& mode : vorlo::kModes) tags.append(FromUtf8(mode.tag));
+  for (const vorlo::Mode& mode : vorlo::kModes) {
+    tags.append(QString::fromLatin1(mode.tag.data(), qsizetype(mode.tag.size())));
+  }
   modeGroup = new vorlo::RadioGroup(u"Mode Selector"_qs, tags, this);
   modeGroup->setGeometry(430, 3, 86, 57);
   modeGroup->SetItemIndex(0);
@@ -107,6 +110,20 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   // Tab walks through the controls rather than typing into the log.
   logView->setTabChangesFocus(true);
 
+  // Over the log's bottom edge, and only while a long run lasts: at rest the
+  // window looks as it always has.
+  progressBar = new QProgressBar(this);
+  progressBar->setGeometry(9, 66 + 470 - 6, 510 - 2, 5);
+  progressBar->setTextVisible(false);
+  progressBar->setRange(0, 1000);
+  progressBar->hide();
+  progressDelay_.setSingleShot(true);
+  progressDelay_.setInterval(kProgressDelayMs);
+  connect(&progressDelay_, &QTimer::timeout, progressBar, &QWidget::show);
+
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &MainWindow::CancelRun);
+
   setTabOrder(logView, openButton);
   setTabOrder(openButton, modeGroup->Item(0));
   for (int i = 1; i < modeGroup->ItemCount(); ++i) {
@@ -124,7 +141,11 @@ void MainWindow::ModeSelected() {
   mode_ = listed ? &vorlo::kModes[static_cast<size_t>(index)] : &vorlo::kModes.back();
 }
 
-void MainWindow::OpenAndFix() {
+void MainWindow::OpenOrCancel() {
+  if (run_.Running()) {
+    CancelRun();
+    return;
+  }
   translationLines_ = 0;
   logView->clear();
 
@@ -136,53 +157,72 @@ void MainWindow::OpenAndFix() {
   if (dialog.exec() != QDialog::Accepted) return;
   const QString fileName = QDir::toNativeSeparators(dialog.selectedFiles().value(0));
 
-  // Whatever the run logged reaches the log view, also when it ends in an error.
-  const auto showLog = qScopeGuard([this] { FlushLog(); });
-  // No user input is handled during the run (see ProcessPendingEvents), so the
-  // mode cannot change under it.
-  translationLines_ = vorlo::FixRun(fileName.toStdU16String(), *mode_, *this).translationLines;
+  // The mode is taken now: one chosen during the run is for the next.
+  run_.Start(fileName.toStdU16String(), *mode_);
+  openButton->setText(kCancelCaption);
+  progressBar->setValue(0);
+  progressDelay_.start();
 }
 
-void MainWindow::AppendLog(std::string_view line) {
-  // Nearly every line is ASCII, which widens faster as Latin-1 than as UTF-8.
-  const bool ascii = std::all_of(line.begin(), line.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
-    pendingLog_.append(QLatin1StringView(line.data(), qsizetype(line.size())));
-  } else {
-    pendingLog_.append(FromUtf8(line));
+void MainWindow::CancelRun() {
+  if (run_.Running()) run_.RequestStop();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!run_.Running()) {
+    event->accept();
+    return;
   }
-  pendingLog_.append(u'\n');
+  closeAfterRun_ = true;
+  run_.RequestStop();
+  event->ignore();
 }
 
-void MainWindow::SetInputName(std::string_view name) {
-  inputNameField->setText(FromUtf8(name));
+void MainWindow::RunInputName(const QString& name) {
+  inputNameField->setText(name);
 }
 
-void MainWindow::SetOutputName(std::string_view name) {
-  outputNameField->setText(FromUtf8(name));
+void MainWindow::RunOutputName(const QString& name) {
+  outputNameField->setText(name);
 }
 
-void MainWindow::ProcessPendingEvents() {
-  FlushLog();
-  // Paint and window events go through, so the names show before the run
-  // blocks the window. User input waits until the run is over: a click
-  // handled here would start a second run inside this one or change the mode
-  // under it.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void MainWindow::FlushLog() {
-  if (pendingLog_.isEmpty()) return;
+void MainWindow::RunLog(const QByteArray& lines) {
   // Logged lines cannot be undone, so no copy of them is kept for undoing.
   QTextDocument* log = logView->document();
   log->setUndoRedoEnabled(false);
   QTextCursor end(log);
   end.movePosition(QTextCursor::End);
-  end.insertText(pendingLog_);
+  end.insertText(QString::fromUtf8(lines));
   log->setUndoRedoEnabled(true);
-  pendingLog_ = QString();
   // The caret follows the new last line into view.
   logView->setTextCursor(end);
   logView->ensureCursorVisible();
+}
+
+void MainWindow::RunProgress(qint64 done, qint64 total) {
+  if (total <= 0) {
+    progressBar->setRange(0, 0); // size unknown: busy
+    return;
+  }
+  progressBar->setValue(int(qMin<qint64>(1000, done * 1000 / total)));
+}
+
+void MainWindow::RunFinished(vorlo::RunCounts counts, std::exception_ptr error) {
+  progressDelay_.stop();
+  progressBar->hide();
+  progressBar->setRange(0, 1000);
+  openButton->setText(kOpenCaption);
+  if (closeAfterRun_) {
+    close();
+    return;
+  }
+  if (!error) {
+    translationLines_ = counts.translationLines;
+    return;
+  }
+  try {
+    std::rethrow_exception(error);
+  } catch (const vorlo::Cancelled& cancelled) {
+    RunLog(QByteArray(cancelled.what()) + '\n');
+  }
 }

@@ -1,21 +1,22 @@
 // The program's only window: the mode selector, the open button that runs a
-// fix on the chosen file, the input and output names and the run's log.
+// fix on the chosen file (and cancels it while it runs), the input and output
+// names, the run's log and, during a long run, its progress.
 #pragma once
 
 #include "RadioGroup.h"
-#include "run/FixHost.h"
+#include "ThreadedRun.h"
 #include "run/Modes.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QString>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
-#include <string_view>
 
-class MainWindow : public QWidget, public vorlo::FixHost {
+class MainWindow : public QWidget, private RunListener {
 public:
   explicit MainWindow(QWidget* parent = nullptr);
 
@@ -26,32 +27,39 @@ public:
   QLineEdit* inputNameField;
   QLineEdit* outputNameField;
   QPlainTextEdit* logView;
+  QProgressBar* progressBar;
 
   // The mode the next run takes.
   const vorlo::Mode& CurrentMode() const { return *mode_; }
   // Translation lines handled by the last run; 0 while none finished since
   // the open button was last clicked.
   int32_t TranslationLinesHandled() const { return translationLines_; }
+  bool RunGoing() const { return run_.Running(); }
+  ThreadedRun& Run() { return run_; }
 
   // Takes the mode of the item just selected in the mode group.
   void ModeSelected();
-  // Clears the log, asks for a file and fixes it; an error leaves this handler
-  // for the application's error report.
-  void OpenAndFix();
+  // Clears the log, asks for a file and starts fixing it; while a run goes
+  // on, cancels it instead.
+  void OpenOrCancel();
+  void CancelRun();
 
-  void AppendLog(std::string_view line) override;
-  void SetInputName(std::string_view name) override;
-  void SetOutputName(std::string_view name) override;
-  void ProcessPendingEvents() override;
+protected:
+  // Closing during a run cancels it first; the window closes once it ended.
+  void closeEvent(QCloseEvent* event) override;
 
 private:
-  void FlushLog();
+  void RunInputName(const QString& name) override;
+  void RunOutputName(const QString& name) override;
+  void RunLog(const QByteArray& lines) override;
+  void RunProgress(qint64 done, qint64 total) override;
+  // An error other than a cancel leaves here for the application's report.
+  void RunFinished(vorlo::RunCounts counts, std::exception_ptr error) override;
 
   const vorlo::Mode* mode_ = &vorlo::kModes.front();
   int32_t translationLines_ = 0;
   bool openQueued_ = false;
-  // Log lines not yet in the log view, each followed by a line break. Handing
-  // a whole run to the view at once costs a fraction of adding its lines one
-  // by one.
-  QString pendingLog_;
+  bool closeAfterRun_ = false;
+  QTimer progressDelay_; // shows the progress only for runs that take a while
+  ThreadedRun run_;
 };

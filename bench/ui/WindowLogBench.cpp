@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     poll.start(1);
     form.openButton->click();
     QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+    while (form.RunGoing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     form.repaint();
     milliseconds.push_back(double(clock.nsecsElapsed()) / 1e6);
 

@@ -25,6 +25,8 @@ DivisionByZero::DivisionByZero() : Error(u"Floating point division by zero") {}
 
 FloatOverflow::FloatOverflow() : Error(u"Floating point overflow") {}
 
+Cancelled::Cancelled() : Error(u"Cancelled: nothing was written.") {}
+
 FileError::FileError(int32_t code, std::u16string message)
     : Error(std::move(message)), code_(code) {}
 

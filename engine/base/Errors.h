@@ -44,6 +44,12 @@ public:
   FloatOverflow();
 };
 
+// A run ended because its host asked it to stop.
+class Cancelled : public Error {
+public:
+  Cancelled();
+};
+
 // A failed file operation; Code() is the error code the message was chosen by.
 class FileError : public Error {
 public:

@@ -5,6 +5,7 @@
 
 #include "platform/ByteSource.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -20,6 +21,8 @@ public:
   explicit InputFile(std::u16string_view path);
   ~InputFile();
   size_t Read(char* into, size_t size) override;
+  // Its size when it was opened; 0 where the system tells none.
+  uint64_t Size() const;
 
 private:
   struct State;

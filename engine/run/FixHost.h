@@ -3,23 +3,37 @@
 
 #include "base/LogSink.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string_view>
 
 namespace vorlo {
 
-// Besides the log, the names to show and a chance to show them. Every text is
-// UTF-8 and valid only during the call.
+// Besides the log: the names to show, how far the run is, and whether to go
+// on. Every text is UTF-8 and valid only during the call; the run makes its
+// calls from the thread it works on, in order.
 class FixHost : public LogSink {
 public:
   // The file names (no folder) of the input and of the output; the output's
   // is told once for each name the run takes.
   virtual void SetInputName(std::string_view name) = 0;
   virtual void SetOutputName(std::string_view name) = 0;
-  // Lets the host paint the names before the run takes over its thread.
-  virtual void ProcessPendingEvents() = 0;
+  // Bytes of the input read so far of all it had when opened (0: unknown);
+  // a few dozen times a second at most, and once when all is read.
+  virtual void Progress(uint64_t done, uint64_t total) = 0;
+
+  // From any thread: the run ends at the next line with Cancelled, as it
+  // would on an error. It stays requested until cleared for the next run.
+  void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
+  void ClearStop() { stop_.store(false, std::memory_order_relaxed); }
+  // Asked before every line: one load, no call.
+  bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
 
 protected:
   ~FixHost() = default;
+
+private:
+  std::atomic<bool> stop_{false};
 };
 
 } // namespace vorlo

@@ -1,5 +1,6 @@
 #include "run/FixRun.h"
 
+#include "base/Errors.h"
 #include "base/Utf8.h"
 #include "numbers/IntegerText.h"
 #include "numbers/NumberFormat.h"
@@ -10,6 +11,7 @@
 #include "run/OutputNames.h"
 #include "snapping/LineFixer.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -49,12 +51,41 @@ std::string Counted(std::string_view caption, int32_t count) {
   return std::string(caption).append(digits, IntegerTo(digits, count));
 }
 
+// Tells the host how far reading is, at most every kInterval: the clock is
+// read only when a new block has come in, so it costs nothing beside the
+// lines.
+class Pacer {
+public:
+  Pacer(FixHost& host, uint64_t total) : host_(host), total_(total) {}
+
+  void Check(uint64_t read) {
+    if (read == seen_) return;
+    seen_ = read;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - reported_ >= kInterval) {
+      reported_ = now;
+      host_.Progress(read, total_);
+    }
+  }
+
+  void Finish() { host_.Progress(seen_, total_); }
+
+private:
+  static constexpr std::chrono::milliseconds kInterval{40};
+
+  FixHost& host_;
+  const uint64_t total_;
+  uint64_t seen_ = 0;
+  std::chrono::steady_clock::time_point reported_{};
+};
+
 // Copies the lines, snapping the translation lines of stones sections.
-RunCounts CopyLines(ByteSource& input, OutputFile& output, const Mode& mode, LogSink& log) {
+RunCounts CopyLines(InputFile& input, OutputFile& output, const Mode& mode, FixHost& host) {
   const Attribute coordinates[] = {
       {"m41", mode.xyDivisor}, {"m42", mode.zDivisor}, {"m43", mode.xyDivisor}};
-  LineFixer fixer(coordinates, kZtqFormat, log);
+  LineFixer fixer(coordinates, kZtqFormat, host);
   LineReader reader(input, LineReader::kBlockSize);
+  Pacer pacer(host, input.Size());
 
   RunCounts counts{0, 0};
   bool inStones = false;
@@ -64,6 +95,8 @@ RunCounts CopyLines(ByteSource& input, OutputFile& output, const Mode& mode, Log
   kFound.copy(found, kFound.size());
   std::string line;
   while (!reader.AtEnd()) {
+    if (host.StopRequested()) throw Cancelled();
+    pacer.Check(reader.BytesRead());
     counts.lines = Next(counts.lines);
     const std::string_view text = reader.ReadLine();
     const Tags tags = FindTags(text);
@@ -73,7 +106,7 @@ RunCounts CopyLines(ByteSource& input, OutputFile& output, const Mode& mode, Log
       inStones = true;
     }
     if (inStones && tags.translation) {
-      log.AppendLog({found, kFound.size() + IntegerTo(found + kFound.size(), counts.lines)});
+      host.AppendLog({found, kFound.size() + IntegerTo(found + kFound.size(), counts.lines)});
       line.assign(text);
       fixer.Fix(line);
       output.WriteLine(line);
@@ -82,6 +115,7 @@ RunCounts CopyLines(ByteSource& input, OutputFile& output, const Mode& mode, Log
       output.WriteLine(text);
     }
   }
+  pacer.Finish();
   return counts;
 }
 
@@ -93,7 +127,6 @@ RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host)
   const PathParts parts = SplitPath(input);
   host.SetInputName(ToUtf8(parts.fileName));
   OutputNames names(parts.folder, parts.fileName, mode.tag, host);
-  host.ProcessPendingEvents();
 
   host.AppendLog("Opened: " + ToUtf8(input));
   InputFile inputFile(input);

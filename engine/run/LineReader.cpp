@@ -21,6 +21,7 @@ bool LineReader::Fill() {
   begin_ = 0;
   end_ = drained_ ? 0 : source_.Read(block_.get(), blockSize_);
   drained_ = end_ == 0;
+  bytesRead_ += end_;
   FindStop();
   return !drained_;
 }

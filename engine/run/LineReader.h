@@ -5,6 +5,7 @@
 #include "platform/ByteSource.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,7 +14,6 @@ namespace vorlo {
 
 class LineReader {
 public:
-  // Large enough that reading costs little beside the work on the lines.
   // Large enough that reading costs little beside the work on the lines.
   static constexpr size_t kBlockSize = 128 * 1024;
 
@@ -28,6 +28,9 @@ public:
   // valid until the next call of AtEnd or ReadLine.
   std::string_view ReadLine();
 
+  // How many bytes have been taken from the source so far.
+  uint64_t BytesRead() const { return bytesRead_; }
+
 private:
   bool Fill();
   void FindStop();
@@ -41,6 +44,7 @@ private:
   size_t stop_ = 0;  // the next 0x1A at or after begin_, or end_
   size_t end_ = 0;
   bool drained_ = false;
+  uint64_t bytesRead_ = 0;
   std::string line_; // a line that spans blocks or lost a CR
 };
 

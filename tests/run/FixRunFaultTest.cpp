@@ -128,7 +128,8 @@ TEST_F(FixRunFault, FolderCarriesOutputName) {
       fs::create_directory(taken);
     }
     const fs::path input = Input("<stones>\n" + kHandled + "\n");
-    host = RecordingHost();
+    host.log.clear();
+    host.outputNames.clear();
 
     EXPECT_EQ(Fix(input), "File access denied");
 
@@ -199,6 +200,22 @@ TEST_F(FixRunFault, FileTooLargeToWrite) {
 
   EXPECT_EQ(message, "I/O error " + std::to_string(EFBIG));
   EXPECT_EQ(errorCode, EFBIG);
+  std::vector<std::string> log = {Opened(input)};
+  log.insert(log.end(), kHandledLog.begin(), kHandledLog.end());
+  EXPECT_EQ(host.log, log);
+  ExpectNothingLeft();
+}
+
+// A stop asked for while a line is handled ends the run before the next
+// line, as an error would: the log ends there, nothing is left behind.
+TEST_F(FixRunFault, StopRequestedMidRun) {
+  const fs::path input = Input("<stones>\n" + kHandled + "\n" + kHandled + "\n");
+  host.onLog = [this](const std::string& line) {
+    if (line == "Found: 2") host.RequestStop();
+  };
+
+  EXPECT_EQ(Fix(input), "Cancelled: nothing was written.");
+
   std::vector<std::string> log = {Opened(input)};
   log.insert(log.end(), kHandledLog.begin(), kHandledLog.end());
   EXPECT_EQ(host.log, log);

@@ -66,7 +66,9 @@ TEST_P(FixRunContent, WritesExactBytesAndLog) {
             (std::vector<std::string>{"house.ztq", "house_updated_KK_1.ztq"}));
   EXPECT_EQ(host.inputNames, std::vector<std::string>{"house.ztq"});
   EXPECT_EQ(host.outputNames, std::vector<std::string>{"house_updated_KK_1.ztq"});
-  EXPECT_EQ(host.eventPasses, 1);
+  ASSERT_FALSE(host.progress.empty());
+  EXPECT_EQ(host.progress.back(),
+            std::make_pair(uint64_t{c.input.size()}, uint64_t{c.input.size()}));
 }
 
 const ContentCase kContentCases[] = {
@@ -153,6 +155,16 @@ TEST_F(FixRunFile, LongFileAcrossBlocks) {
 
   EXPECT_EQ(ReadBytes(folder / "house_updated_KK_1.ztq"), output);
   EXPECT_EQ(host.log, RunLog(Opened(path), found, lines, static_cast<int>(found.size() / 4)));
+  // Progress only grows, never past the file, and ends with all of it.
+  ASSERT_FALSE(host.progress.empty());
+  for (size_t i = 0; i < host.progress.size(); ++i) {
+    EXPECT_EQ(host.progress[i].second, input.size());
+    EXPECT_LE(host.progress[i].first, input.size());
+    if (i > 0) {
+      EXPECT_GE(host.progress[i].first, host.progress[i - 1].first);
+    }
+  }
+  EXPECT_EQ(host.progress.back().first, input.size());
 }
 
 } // namespace

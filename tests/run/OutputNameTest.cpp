@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace vorlo::test {
 namespace {
@@ -156,8 +157,8 @@ TEST_F(RunFixture, LongestOutputName) {
   EXPECT_EQ(Entries(folder.Path()).size(), 2u);
 }
 
-// Files that appear under the chosen names while the run goes on (here from
-// a click handled at the pass over pending events) are left alone.
+// Files that appear under the chosen names while the run goes on (here right
+// after the name is chosen) are left alone.
 class NameTakenDuringRun : public RunFixture, public ::testing::WithParamInterface<int> {};
 
 TEST_P(NameTakenDuringRun, PublishesUnderNextNumber) {
@@ -167,7 +168,9 @@ TEST_P(NameTakenDuringRun, PublishesUnderNextNumber) {
   WriteBytes(input, "<stones>\n"
                     R"(<translation m41="0.96"/>)"
                     "\n");
-  host.onEvents = [&] {
+  bool chosen = false;
+  host.onOutputName = [&] {
+    if (std::exchange(chosen, true)) return;
     for (int n = 1; n <= taken; ++n) WriteBytes(folder / numbered(n), "mine");
   };
 

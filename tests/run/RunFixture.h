@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorlo::test {
@@ -22,17 +23,17 @@ public:
     if (onLog) onLog(log.back());
   }
   void SetInputName(std::string_view name) override { inputNames.emplace_back(name); }
-  void SetOutputName(std::string_view name) override { outputNames.emplace_back(name); }
-  void ProcessPendingEvents() override {
-    ++eventPasses;
-    if (onEvents) onEvents();
+  void SetOutputName(std::string_view name) override {
+    outputNames.emplace_back(name);
+    if (onOutputName) onOutputName();
   }
+  void Progress(uint64_t done, uint64_t total) override { progress.emplace_back(done, total); }
 
   std::vector<std::string> log;
   std::vector<std::string> inputNames;
   std::vector<std::string> outputNames;
-  int eventPasses = 0;
-  std::function<void()> onEvents; // what a click handled at that pass does
+  std::vector<std::pair<uint64_t, uint64_t>> progress;
+  std::function<void()> onOutputName;
   std::function<void(const std::string&)> onLog;
 };
 

@@ -177,21 +177,27 @@ private:
   }
 
   // Clicks the open button and waits for its handler, which the click queues,
-  // to return.
+  // to return: the dialog has been answered and a run started, or not.
   static void ClickOpen(MainWindow& form) {
     QTest::mouseClick(form.openButton, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
   }
 
-  // Clicks the open button of form and answers the dialog with fileName; a
-  // report that should not come is closed and shows up in the result. The
-  // run is over when the click returns: no report waited for after it.
+  // Waits for the window's run to end, its error report included.
+  static bool RunEnds(MainWindow& form) {
+    return QTest::qWaitFor([&form] { return !form.RunGoing(); }, kRunTimeoutMs);
+  }
+
+  // Clicks the open button of form, answers the dialog with fileName and
+  // waits for the run to end; a report that should not come is closed and
+  // shows up in the result.
   QString RunOn(MainWindow& form, const QString& fileName) {
     ChooseFile(fileName);
     const auto [report, poll] = AnswerReport();
     ClickOpen(form);
+    const bool ended = RunEnds(form);
     delete poll;
-    return report->text;
+    return ended ? report->text : u"(the run did not end)"_qs;
   }
 
   void ShowAndActivate(MainWindow& form) {
@@ -205,6 +211,7 @@ private:
   QStringList Files() const { return QDir(dir_->path()).entryList(QDir::Files, QDir::Name); }
 
   static constexpr qint64 kDialogTimeoutMs = 10000;
+  static constexpr int kRunTimeoutMs = 20000;
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<QObject> pollers_;
@@ -460,6 +467,7 @@ private slots:
     ChooseFile(missing);
     const auto report = AnswerReport().first;
     ClickOpen(form);
+    QVERIFY(RunEnds(form));
 
     QCOMPARE(report->text, u"The specified file was not found."_qs);
     QCOMPARE(report->caption, u"Vorlofix"_qs);

@@ -102,9 +102,10 @@ bool FileExists(std::u16string_view path) {
 struct InputFile::State {
   std::u16string path;
   UniqueFd fd;
+  uint64_t size;
 };
 
-InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string(path), {}}) {
+InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string(path), {}, 0}) {
   const std::string name = ToUtf8(path);
   UniqueFd& fd = state_->fd;
   fd = UniqueFd(Open(AT_FDCWD, name.c_str(), O_RDONLY | O_CLOEXEC));
@@ -116,9 +117,14 @@ InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) ThrowFileError(errno, path);
   if (S_ISDIR(st.st_mode)) ThrowFileError(EISDIR, path);
+  if (S_ISREG(st.st_mode)) state_->size = static_cast<uint64_t>(st.st_size);
 }
 
 InputFile::~InputFile() = default;
+
+uint64_t InputFile::Size() const {
+  return state_->size;
+}
 
 size_t InputFile::Read(char* into, size_t size) {
   for (;;) {
