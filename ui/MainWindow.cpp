@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QIcon>
 #include <QKeySequence>
 #include <QPalette>
@@ -26,6 +28,23 @@ QFont PixelFont(const QString& family, QFont::StyleHint kind, int pixels) {
   QFont font(family);
   font.setStyleHint(kind);
   font.setPixelSize(pixels);
+  return font;
+}
+
+// The log's face: Consolas where it is installed, otherwise the system's
+// fixed face. Whether a face is fixed is judged by its advances, since some
+// fixed faces do not say they are.
+QFont LogFont() {
+  QFont font = PixelFont(u"Consolas"_qs, QFont::Monospace, 11);
+  const QFontMetrics metrics(font);
+  const int advance = metrics.horizontalAdvance(u'i');
+  for (const QChar c : u"W0."_qs) {
+    if (metrics.horizontalAdvance(c) != advance) {
+      font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+      font.setPixelSize(11);
+      break;
+    }
+  }
   return font;
 }
 
@@ -103,7 +122,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), run_(*this, *this) {
 
   logView = new QPlainTextEdit(this);
   logView->setGeometry(8, 66, 510, 470);
-  logView->setFont(PixelFont(u"Consolas"_qs, QFont::Monospace, 11));
+  logView->setFont(LogFont());
   logView->setLineWrapMode(QPlainTextEdit::NoWrap);
   logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   logView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -212,17 +231,21 @@ void MainWindow::RunFinished(vorlo::RunCounts counts, std::exception_ptr error) 
   progressBar->hide();
   progressBar->setRange(0, 1000);
   openButton->setText(kOpenCaption);
+  std::exception_ptr failure;
+  if (!error) {
+    translationLines_ = counts.translationLines;
+  } else {
+    try {
+      std::rethrow_exception(error);
+    } catch (const vorlo::Cancelled& cancelled) {
+      RunLog(QByteArray(cancelled.what()) + '\n');
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
   if (closeAfterRun_) {
     close();
     return;
   }
-  if (!error) {
-    translationLines_ = counts.translationLines;
-    return;
-  }
-  try {
-    std::rethrow_exception(error);
-  } catch (const vorlo::Cancelled& cancelled) {
-    RunLog(QByteArray(cancelled.what()) + '\n');
-  }
+  if (failure) std::rethrow_exception(failure);
 }

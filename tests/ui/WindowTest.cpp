@@ -10,10 +10,14 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -114,6 +118,45 @@ struct DialogView {
   QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptSave;
   QWidget* owner = nullptr;
   bool modal = false;
+};
+
+// Counts the paint events that reach a widget.
+class PaintCounter : public QObject {
+public:
+  PaintCounter(int* count, QWidget* widget) : QObject(widget), count_(count) {
+    widget->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++*count_;
+    return false;
+  }
+
+private:
+  int* count_;
+};
+
+// Holds a window's run at a log line until released: the run's thread waits
+// there, the test goes on. Released at the latest when it goes away, so that
+// a failed test never leaves a run waiting.
+class RunHold {
+public:
+  RunHold(MainWindow& form, const std::string& line) {
+    form.Run().SetLineHook([this, line](std::string_view logged) {
+      if (logged != line) return;
+      reached_.release();
+      go_.acquire();
+    });
+  }
+  ~RunHold() { Release(); }
+
+  bool Reached() { return reached_.tryAcquire(1, 20000); }
+  void Release() { go_.release(1000); }
+
+private:
+  QSemaphore reached_;
+  QSemaphore go_;
 };
 
 } // namespace
@@ -324,9 +367,10 @@ private slots:
     QCOMPARE(form.logView->lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(form.logView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(form.logView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // Whichever face stands in: a fixed one, 11 px high.
     QCOMPARE(form.logView->font().pixelSize(), 11);
-    QCOMPARE(form.logView->font().family(), u"Consolas"_qs);
-    QCOMPARE(form.logView->font().styleHint(), QFont::Monospace);
+    const QFontMetrics log(form.logView->font());
+    for (const QChar c : u"W0."_qs) QCOMPARE(log.horizontalAdvance(c), log.horizontalAdvance(u'i'));
   }
 
   void tabOrderStartsAtTheLog() {
@@ -513,6 +557,124 @@ private slots:
     QCOMPARE(form.inputNameField->text(), u"h\u00E4user \u20AC.ztq"_qs);
     QCOMPARE(form.outputNameField->text(), u"h\u00E4user \u20AC_updated_KK_1.ztq"_qs);
     QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
+  }
+
+  // A run held at a line: the event loop goes on (a timer fires, the window
+  // paints), the button offers to cancel, and a mode chosen now is for the
+  // next run.
+  void heldRunKeepsTheWindowAlive() {
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    MainWindow form;
+    ShowAndActivate(form);
+    RunHold hold(form, "Found: 3");
+    ChooseFile(input);
+    ClickOpen(form);
+    QVERIFY(hold.Reached());
+
+    bool fired = false;
+    QTimer::singleShot(0, &form, [&fired] { fired = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(fired, kRunTimeoutMs);
+    int paints = 0;
+    auto* counter = new PaintCounter(&paints, &form);
+    form.update();
+    QTRY_VERIFY_WITH_TIMEOUT(paints > 0, kRunTimeoutMs);
+    delete counter;
+    QCOMPARE(form.openButton->text(), u"Cancel"_qs);
+    QTest::mouseClick(form.modeGroup->Item(1), Qt::LeftButton, {},
+                      QPoint(6, form.modeGroup->Item(1)->height() / 2));
+    QCOMPARE(ModeOf(form), (ModeView{u"GK"_qs, 8, 8}));
+
+    hold.Release();
+    QVERIFY(RunEnds(form));
+    QCOMPARE(form.openButton->text(), u"Open ZTQ File..."_qs);
+    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
+    QCOMPARE(ReadFile(InDir(u"house_updated_KK_1.ztq"_qs)), ExpectedOutput(kSnappedKK));
+
+    QCOMPARE(RunOn(form, input), QString());
+    QCOMPARE(ReadFile(InDir(u"house_updated_GK_1.ztq"_qs)), ExpectedOutput(kSnappedGK));
+  }
+
+  // However a run is cancelled, it ends as a failed one without a report:
+  // nothing written, nothing left, the log saying so in its last line.
+  void cancelledRunLeavesNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("button") << u"button"_qs;
+    QTest::newRow("Esc") << u"Esc"_qs;
+    QTest::newRow("closing") << u"closing"_qs;
+  }
+  void cancelledRunLeavesNothing() {
+    QFETCH(QString, how);
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    MainWindow form;
+    ShowAndActivate(form);
+    RunHold hold(form, "Found: 3");
+    ChooseFile(input);
+    const auto [report, poll] = AnswerReport();
+    ClickOpen(form);
+    QVERIFY(hold.Reached());
+
+    if (how == u"button"_qs) {
+      ClickOpen(form);
+    } else if (how == u"Esc"_qs) {
+      // As the window manager does once the dialog has gone.
+      form.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      QTest::keyClick(&form, Qt::Key_Escape);
+    } else {
+      QVERIFY(!form.close());
+      QVERIFY(form.isVisible());
+    }
+    hold.Release();
+    QVERIFY(RunEnds(form));
+
+    QCOMPARE(form.logView->toPlainText(),
+             MemoText({u"Opened: "_qs + input, u"Found: 3"_qs,
+                       u"  Value: m41, Original: 0.96, Updated: 1"_qs,
+                       u"  Value: m42, Original: 0.29, Updated: 0.2"_qs,
+                       u"  Value: m43, Original: -0.34, Updated: -0.3"_qs,
+                       u"Cancelled: nothing was written."_qs}));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{u"house.ztq"_qs});
+    QCOMPARE(report->text, QString());
+    QCOMPARE(form.isVisible(), how != u"closing"_qs);
+    QCOMPARE(form.openButton->text(), u"Open ZTQ File..."_qs);
+  }
+
+  // A run that lasts shows how far it is over the log's bottom edge, and
+  // nothing of it once it has ended.
+  void progressShowsDuringLongRun() {
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    MainWindow form;
+    ShowAndActivate(form);
+    QVERIFY(!form.progressBar->isVisible());
+    RunHold hold(form, "Found: 3");
+    ChooseFile(input);
+    ClickOpen(form);
+    QVERIFY(hold.Reached());
+    QTRY_VERIFY_WITH_TIMEOUT(form.progressBar->isVisible(), kRunTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(form.progressBar->value(), form.progressBar->maximum(),
+                              kRunTimeoutMs);
+    QVERIFY(form.logView->geometry().contains(form.progressBar->geometry()));
+    hold.Release();
+    QVERIFY(RunEnds(form));
+    QVERIFY(!form.progressBar->isVisible());
+  }
+
+  // The window logs exactly what the command line does for the same file.
+  void logMatchesTheCommandLine() {
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput) + "<stones>\r\n<translation m41=\"0.3\" m43=\"1E-5\"/>\r\n");
+    MainWindow form;
+    ShowAndActivate(form);
+    QCOMPARE(RunOn(form, input), QString());
+    QProcess cli;
+    cli.start(QStringLiteral(VORLOFIX_CLI), {input});
+    QVERIFY(cli.waitForFinished(kRunTimeoutMs));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(form.logView->toPlainText(), QString::fromUtf8(cli.readAllStandardOutput()));
   }
 
   void secondRunTakesNextNumber() {
