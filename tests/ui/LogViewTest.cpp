@@ -1,0 +1,385 @@
+// Drives the log view as a user would: keys, clicks and drags on a real widget,
+// every position taken from the view's own font, whichever face that is.
+#include "LogView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <string>
+
+namespace {
+
+std::string Utf8Lines(const QStringList& lines) {
+  std::string text;
+  for (const QString& line : lines) text += line.toStdString() + '\n';
+  return text;
+}
+
+// lines in chunks of perChunk lines; one empty chunk when there are none.
+QList<std::string> Chunks(const QStringList& lines, qsizetype perChunk) {
+  QList<std::string> chunks;
+  for (qsizetype i = 0; i < lines.size(); i += perChunk)
+    chunks.append(Utf8Lines(lines.mid(i, perChunk)));
+  return chunks.isEmpty() ? QList<std::string>{std::string()} : chunks;
+}
+
+QStringList Numbered(int count) {
+  QStringList lines;
+  for (int i = 0; i < count; ++i) lines.append(u"line "_qs + QString::number(i));
+  return lines;
+}
+
+QString PlainText(const QStringList& lines) {
+  QString text;
+  for (const QString& line : lines) text += line + u'\n';
+  return text;
+}
+
+// Two-, three- and four-byte UTF-8, the last one a surrogate pair in UTF-16
+// (columns 8 and 9 of line 2).
+const QStringList kText = {
+    u"first line"_qs,
+    QString(),
+    u"gr\u00FC\u00DFe \u20AC \U0001D11E end"_qs,
+    u"last"_qs,
+};
+
+// Where column of line starts, halfway down the line's row; line LineCount()
+// is the empty place after the last line.
+QPoint PointOf(const vorlo::LogView& view, int line, int column) {
+  const QRect area = view.viewport()->contentsRect();
+  const QFontMetrics metrics = view.fontMetrics();
+  const QString text = line < view.LineCount() ? view.Line(line) : QString();
+  const int row = line - view.verticalScrollBar()->value();
+  return {area.left() + metrics.horizontalAdvance(text.left(column)),
+          area.top() + row * metrics.lineSpacing() + metrics.lineSpacing() / 2};
+}
+
+// A log view on screen in an 11 px monospace face, as the window has it, or
+// in another size.
+bool Show(vorlo::LogView& view, const QStringList& lines, int pixels = 11) {
+  QFont font(u"monospace"_qs);
+  font.setStyleHint(QFont::Monospace);
+  font.setPixelSize(pixels);
+  view.setFont(font);
+  view.resize(360, 300);
+  view.show();
+  view.activateWindow();
+  view.AppendLines(Utf8Lines(lines));
+  return QTest::qWaitForWindowActive(&view);
+}
+
+// Whatever Ctrl+C puts on the clipboard, or the marker left there before.
+QString CopiedText(vorlo::LogView& view) {
+  const QString marker = u"nothing copied"_qs;
+  QGuiApplication::clipboard()->setText(marker);
+  QTest::keySequence(&view, QKeySequence::Copy);
+  return QGuiApplication::clipboard()->text();
+}
+
+} // namespace
+
+class LogViewTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void keepsAppendedLines_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("perChunk");
+    QTest::newRow("empty log") << QStringList() << 1;
+    QTest::newRow("one line") << QStringList{u"alpha"_qs} << 1;
+    QTest::newRow("many lines a chunk")
+        << QStringList{u"a"_qs, u"bb"_qs, u"ccc"_qs, u"dddd"_qs, u"e"_qs} << 3;
+    QTest::newRow("empty lines") << QStringList{QString(), u"x"_qs, QString(), QString()} << 2;
+    QTest::newRow("beyond ASCII") << kText << 2;
+    QTest::newRow("short lines in one chunk past a block") << Numbered(200000) << 200000;
+    QTest::newRow("short lines in many chunks past a block") << Numbered(200000) << 997;
+    // The view keeps its text in blocks of a megabyte: lines longer and
+    // shorter than a block, and one that fills a block exactly.
+    const QStringList huge = {u"start"_qs,
+                              QString(3 << 20, u'x') + u"end"_qs,
+                              u"after"_qs,
+                              QString((1 << 20) - 1, u'y'),
+                              QString(1 << 20, u'z'),
+                              u"last"_qs};
+    QTest::newRow("lines about a block long, one a chunk") << huge << 1;
+    QTest::newRow("lines about a block long, in one chunk") << huge << 6;
+  }
+  void keepsAppendedLines() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, perChunk);
+    vorlo::LogView view;
+    for (const std::string& chunk : Chunks(lines, perChunk)) view.AppendLines(chunk);
+    QCOMPARE(view.LineCount(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) QCOMPARE(view.Line(i), lines[i]);
+    QCOMPARE(view.ToPlainText(), PlainText(lines));
+  }
+
+  void lastLineWithoutBreakIsALine() {
+    vorlo::LogView view;
+    view.AppendLines("a\nb");
+    view.AppendLines("c\n");
+    QCOMPARE(view.ToPlainText(), u"a\nb\nc\n"_qs);
+  }
+
+  // Positions are (line, column); dragged, then clicked and Shift-clicked.
+  void mouseSelects_data() {
+    QTest::addColumn<QPoint>("from"); // column, line
+    QTest::addColumn<QPoint>("to");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("within a line") << QPoint(2, 0) << QPoint(7, 0) << 11 << u"rst l"_qs;
+    QTest::newRow("backwards") << QPoint(7, 0) << QPoint(2, 0) << 11 << u"rst l"_qs;
+    QTest::newRow("across lines") << QPoint(6, 0) << QPoint(5, 2) << 11
+                                  << u"line\n\ngr\u00FC\u00DFe"_qs;
+    QTest::newRow("to the start of the next line")
+        << QPoint(0, 0) << QPoint(0, 1) << 11 << u"first line\n"_qs;
+    QTest::newRow("beyond ASCII") << QPoint(3, 2) << QPoint(10, 2) << 11
+                                  << u"\u00DFe \u20AC \U0001D11E"_qs;
+    QTest::newRow("past the last line") << QPoint(2, 3) << QPoint(0, 4) << 11 << u"st\n"_qs;
+    QTest::newRow("large face, across lines")
+        << QPoint(6, 0) << QPoint(5, 2) << 30 << u"line\n\ngr\u00FC\u00DFe"_qs;
+    QTest::newRow("large face, beyond ASCII")
+        << QPoint(3, 2) << QPoint(10, 2) << 30 << u"\u00DFe \u20AC \U0001D11E"_qs;
+  }
+  void mouseSelects() {
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QFETCH(int, pixels);
+    QFETCH(QString, selected);
+    vorlo::LogView view;
+    QVERIFY(Show(view, kText, pixels));
+    QWidget* surface = view.viewport();
+    const QPoint start = PointOf(view, from.y(), from.x());
+    const QPoint end = PointOf(view, to.y(), to.x());
+    QVERIFY(surface->rect().contains(start) && surface->rect().contains(end));
+
+    QTest::mousePress(surface, Qt::LeftButton, {}, start);
+    QTest::mouseMove(surface, end);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, end);
+    QCOMPARE(view.SelectedText(), selected);
+    QCOMPARE(CopiedText(view), selected);
+
+    QTest::mouseClick(surface, Qt::LeftButton, {}, start);
+    QCOMPARE(view.SelectedText(), QString());
+    QTest::mouseClick(surface, Qt::LeftButton, Qt::ShiftModifier, end);
+    QCOMPARE(view.SelectedText(), selected);
+  }
+
+  // From a click at start, as (column, line).
+  void keysSelect_data() {
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("selected");
+    const auto shift = Qt::ShiftModifier;
+    QTest::newRow("right") << QPoint(1, 0)
+                           << QKeySequence(shift | Qt::Key_Right, shift | Qt::Key_Right)
+                           << u"ir"_qs;
+    QTest::newRow("left over a line break")
+        << QPoint(0, 2) << QKeySequence(shift | Qt::Key_Left) << u"\n"_qs;
+    QTest::newRow("right over a surrogate pair")
+        << QPoint(8, 2) << QKeySequence(shift | Qt::Key_Right) << u"\U0001D11E"_qs;
+    QTest::newRow("left over a surrogate pair")
+        << QPoint(10, 2) << QKeySequence(shift | Qt::Key_Left) << u"\U0001D11E"_qs;
+    QTest::newRow("end") << QPoint(6, 0) << QKeySequence(shift | Qt::Key_End) << u"line"_qs;
+    QTest::newRow("home") << QPoint(5, 2) << QKeySequence(shift | Qt::Key_Home)
+                          << u"gr\u00FC\u00DFe"_qs;
+    QTest::newRow("down onto an empty line")
+        << QPoint(3, 0) << QKeySequence(shift | Qt::Key_Down) << u"st line\n"_qs;
+    QTest::newRow("down twice") << QPoint(3, 0)
+                                << QKeySequence(shift | Qt::Key_Down, shift | Qt::Key_Down)
+                                << u"st line\n\ngr\u00FC"_qs;
+    QTest::newRow("up") << QPoint(2, 3) << QKeySequence(shift | Qt::Key_Up)
+                        << u"\u00FC\u00DFe \u20AC \U0001D11E end\nla"_qs;
+    QTest::newRow("end of the log")
+        << QPoint(11, 2) << QKeySequence(shift | Qt::ControlModifier | Qt::Key_End)
+        << u"end\nlast\n"_qs;
+    QTest::newRow("start of the log")
+        << QPoint(0, 1) << QKeySequence(shift | Qt::ControlModifier | Qt::Key_Home)
+        << u"first line\n"_qs;
+    QTest::newRow("after moving") << QPoint(0, 0)
+                                  << QKeySequence(QKeyCombination(Qt::Key_Right),
+                                                  QKeyCombination(Qt::Key_Right),
+                                                  shift | Qt::Key_Right)
+                                  << u"r"_qs;
+    QTest::newRow("dropped by a move")
+        << QPoint(0, 0) << QKeySequence(shift | Qt::Key_End, QKeyCombination(Qt::Key_Home))
+        << QString();
+  }
+  void keysSelect() {
+    QFETCH(QPoint, start);
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, selected);
+    vorlo::LogView view;
+    QVERIFY(Show(view, kText));
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, PointOf(view, start.y(), start.x()));
+    QTest::keySequence(&view, keys);
+    QCOMPARE(view.SelectedText(), selected);
+    QCOMPARE(CopiedText(view), selected.isEmpty() ? u"nothing copied"_qs : selected);
+  }
+
+  // Paging moves the caret and the view a page; the ends of the log bring the
+  // caret into view.
+  void keysKeepCaretInView() {
+    const QStringList lines = Numbered(1000);
+    vorlo::LogView view;
+    QVERIFY(Show(view, lines));
+    QScrollBar* bar = view.verticalScrollBar();
+    const int page = bar->pageStep();
+    QVERIFY(page > 1);
+
+    QTest::keyClick(&view, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    QCOMPARE(bar->value(), page);
+    QTest::keyClick(&view, Qt::Key_PageDown, Qt::ShiftModifier);
+    QCOMPARE(bar->value(), 2 * page);
+    QCOMPARE(view.SelectedText(), PlainText(lines.mid(page, page)));
+    QTest::keyClick(&view, Qt::Key_PageUp);
+    QCOMPARE(bar->value(), page);
+    QTest::keyClick(&view, Qt::Key_Up);
+    QCOMPARE(bar->value(), page - 1);
+
+    QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(view.SelectedText(), u"line 999\n"_qs);
+  }
+
+  void appendShowsTheLastLine() {
+    vorlo::LogView view;
+    QVERIFY(Show(view, Numbered(500)));
+    QScrollBar* bar = view.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+
+    // A selection stays on its text however the log grows.
+    QWidget* surface = view.viewport();
+    bar->setValue(0);
+    QTest::mousePress(surface, Qt::LeftButton, {}, PointOf(view, 1, 0));
+    QTest::mouseMove(surface, PointOf(view, 2, 2));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, PointOf(view, 2, 2));
+    view.AppendLines(Utf8Lines({u"next"_qs, u"newest"_qs}));
+    QCOMPARE(bar->value(), bar->maximum());
+    QCOMPARE(view.SelectedText(), u"line 1\nli"_qs);
+
+    // The last line is on a whole row of the view.
+    const QPoint last = PointOf(view, int(view.LineCount()) - 1, 0);
+    QVERIFY(view.viewport()->contentsRect().contains(last));
+    QTest::mouseClick(surface, Qt::LeftButton, {}, last);
+    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(view.SelectedText(), u"newest"_qs);
+  }
+
+  void selectAllTakesTheWholeLog() {
+    vorlo::LogView view;
+    QVERIFY(Show(view, kText));
+    QTest::keySequence(&view, QKeySequence::SelectAll);
+    QCOMPARE(view.SelectedText(), PlainText(kText));
+    QCOMPARE(CopiedText(view), PlainText(kText));
+  }
+
+  // The menu a right click opens: Copy only with a selection, and Select All.
+  void contextMenuCopiesAndSelectsAll() {
+    vorlo::LogView view;
+    QVERIFY(Show(view, kText));
+    const auto openMenu = [&view]() -> QMenu* {
+      const QPoint at = PointOf(view, 0, 0);
+      QContextMenuEvent click(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+      QApplication::sendEvent(view.viewport(), &click);
+      for (QMenu* menu : view.findChildren<QMenu*>()) {
+        if (menu->isVisible()) return menu;
+      }
+      return nullptr;
+    };
+
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QList<QAction*> actions = menu->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0]->text(), u"&Copy"_qs);
+    QCOMPARE(actions[1]->text(), u"Select All"_qs);
+    QVERIFY(!actions[0]->isEnabled());
+    actions[1]->trigger();
+    menu->close();
+    QCOMPARE(view.SelectedText(), PlainText(kText));
+
+    menu = openMenu();
+    QVERIFY(menu);
+    actions = menu->actions();
+    QVERIFY(actions[0]->isEnabled());
+    QGuiApplication::clipboard()->setText(u"nothing copied"_qs);
+    actions[0]->trigger();
+    menu->close();
+    QCOMPARE(QGuiApplication::clipboard()->text(), PlainText(kText));
+  }
+
+  void clearEmptiesLogAndSelection() {
+    vorlo::LogView view;
+    QVERIFY(Show(view, Numbered(500)));
+    QTest::keySequence(&view, QKeySequence::SelectAll);
+    view.Clear();
+    QCOMPARE(view.LineCount(), 0);
+    QCOMPARE(view.ToPlainText(), QString());
+    QCOMPARE(view.SelectedText(), QString());
+    QCOMPARE(CopiedText(view), u"nothing copied"_qs);
+    QCOMPARE(view.verticalScrollBar()->maximum(), 0);
+
+    view.AppendLines(Utf8Lines({u"again"_qs}));
+    QCOMPARE(view.ToPlainText(), u"again\n"_qs);
+    QCOMPARE(view.SelectedText(), QString());
+  }
+
+  void tabLeavesTheView_data() {
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("reached");
+    QTest::newRow("tab") << Qt::KeyboardModifiers() << u"after"_qs;
+    QTest::newRow("shift+tab") << Qt::KeyboardModifiers(Qt::ShiftModifier) << u"before"_qs;
+  }
+  void tabLeavesTheView() {
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, reached);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QPushButton(u"before"_qs));
+    auto* view = new vorlo::LogView;
+    layout->addWidget(view);
+    layout->addWidget(new QPushButton(u"after"_qs));
+    view->AppendLines(Utf8Lines(kText));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    view->setFocus();
+    QCOMPARE(QApplication::focusWidget(), view);
+
+    QTest::keyClick(view, Qt::Key_Tab, modifiers);
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    QVERIFY(button);
+    QCOMPARE(button->text(), reached);
+    QCOMPARE(view->ToPlainText(), PlainText(kText));
+  }
+
+  // Keys that would edit a text box leave the log and its selection alone.
+  void typingChangesNothing() {
+    vorlo::LogView view;
+    QVERIFY(Show(view, kText));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, PointOf(view, 0, 1));
+    QTest::mouseMove(view.viewport(), PointOf(view, 0, 4));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, PointOf(view, 0, 4));
+    QTest::keyClicks(&view, u"typed"_qs);
+    for (const QKeySequence::StandardKey edit :
+         {QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Delete, QKeySequence::Undo})
+      QTest::keySequence(&view, edit);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Space})
+      QTest::keyClick(&view, key);
+    QCOMPARE(view.ToPlainText(), PlainText(kText));
+    QCOMPARE(view.SelectedText(), u"irs"_qs);
+  }
+};
+
+QTEST_MAIN(LogViewTest)
+#include "LogViewTest.moc"
