@@ -11,8 +11,6 @@
 #include <QKeySequence>
 #include <QPalette>
 #include <QShortcut>
-#include <QTextCursor>
-#include <QTextDocument>
 
 namespace {
 
@@ -120,14 +118,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), run_(*this, *this) {
     name->setStyleSheet(u"QLineEdit { border: 1px solid palette(shadow); padding: 0px; }"_qs);
   }
 
-  logView = new QPlainTextEdit(this);
+  logView = new vorlo::LogView(this);
   logView->setGeometry(8, 66, 510, 470);
   logView->setFont(LogFont());
-  logView->setLineWrapMode(QPlainTextEdit::NoWrap);
-  logView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  logView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  // Tab walks through the controls rather than typing into the log.
-  logView->setTabChangesFocus(true);
 
   // Over the log's bottom edge, and only while a long run lasts: at rest the
   // window looks as it always has.
@@ -166,7 +159,7 @@ void MainWindow::OpenOrCancel() {
     return;
   }
   translationLines_ = 0;
-  logView->clear();
+  logView->Clear();
 
   QFileDialog dialog(this);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -206,16 +199,7 @@ void MainWindow::RunOutputName(const QString& name) {
 }
 
 void MainWindow::RunLog(const QByteArray& lines) {
-  // Logged lines cannot be undone, so no copy of them is kept for undoing.
-  QTextDocument* log = logView->document();
-  log->setUndoRedoEnabled(false);
-  QTextCursor end(log);
-  end.movePosition(QTextCursor::End);
-  end.insertText(QString::fromUtf8(lines));
-  log->setUndoRedoEnabled(true);
-  // The caret follows the new last line into view.
-  logView->setTextCursor(end);
-  logView->ensureCursorVisible();
+  logView->AppendLines({lines.constData(), size_t(lines.size())});
 }
 
 void MainWindow::RunProgress(qint64 done, qint64 total) {

@@ -3,13 +3,13 @@
 // names, the run's log and, during a long run, its progress.
 #pragma once
 
+#include "LogView.h"
 #include "RadioGroup.h"
 #include "ThreadedRun.h"
 #include "run/Modes.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -26,7 +26,7 @@ public:
   vorlo::RadioGroup* modeGroup;
   QLineEdit* inputNameField;
   QLineEdit* outputNameField;
-  QPlainTextEdit* logView;
+  vorlo::LogView* logView;
   QProgressBar* progressBar;
 
   // The mode the next run takes.

@@ -362,9 +362,7 @@ private slots:
       QVERIFY(name->text().isEmpty());
     }
 
-    QVERIFY(form.logView->toPlainText().isEmpty());
-    QVERIFY(!form.logView->isReadOnly());
-    QCOMPARE(form.logView->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(form.logView->ToPlainText().isEmpty());
     QCOMPARE(form.logView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(form.logView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     // Whichever face stands in: a fixed one, 11 px high.
@@ -392,7 +390,7 @@ private slots:
     // Tab leaves the log instead of typing into it.
     QTest::keyClick(form.logView, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form.openButton);
-    QVERIFY(form.logView->toPlainText().isEmpty());
+    QVERIFY(form.logView->ToPlainText().isEmpty());
   }
 
   void modeSwitchesBothWays() {
@@ -433,7 +431,7 @@ private slots:
     const QString output = u"house_updated_%1_1.ztq"_qs.arg(tag);
     QCOMPARE(form.inputNameField->text(), u"house.ztq"_qs);
     QCOMPARE(form.outputNameField->text(), output);
-    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, snapped)));
+    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, snapped)));
     QCOMPARE(form.TranslationLinesHandled(), 2);
     QCOMPARE(ReadFile(InDir(output)), ExpectedOutput(snapped));
     QCOMPARE(ReadFile(input), CrLfLines(kInput));
@@ -466,7 +464,7 @@ private slots:
     QCOMPARE(view->owner, &form);
     QVERIFY(view->modal);
 
-    QVERIFY(form.logView->toPlainText().isEmpty());
+    QVERIFY(form.logView->ToPlainText().isEmpty());
     QCOMPARE(form.TranslationLinesHandled(), 0);
     QCOMPARE(form.inputNameField->text(), u"house.ztq"_qs);
     QCOMPARE(form.outputNameField->text(), u"house_updated_KK_1.ztq"_qs);
@@ -521,7 +519,7 @@ private slots:
     QCOMPARE(report->owner, &form);
     QVERIFY(report->modal);
 
-    QCOMPARE(form.logView->toPlainText(), MemoText({u"Opened: "_qs + missing}));
+    QCOMPARE(form.logView->ToPlainText(), MemoText({u"Opened: "_qs + missing}));
     QCOMPARE(form.inputNameField->text(), u"absent.ztq"_qs);
     QCOMPARE(form.outputNameField->text(), u"absent_updated_KK_1.ztq"_qs);
     QVERIFY(Files().isEmpty());
@@ -530,7 +528,7 @@ private slots:
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
     QCOMPARE(RunOn(form, input), QString());
-    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
+    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
   }
 
   // A value the run cannot read ends it; the report shows the conversion
@@ -541,7 +539,7 @@ private slots:
     MainWindow form;
     ShowAndActivate(form);
     QCOMPARE(RunOn(form, input), u"'0,5' is not a valid floating point value."_qs);
-    QCOMPARE(form.logView->toPlainText(),
+    QCOMPARE(form.logView->ToPlainText(),
              MemoText({u"Opened: "_qs + input, u"Found: 2"_qs,
                        u"  Value: m41, Original: 0.31, Updated: 0.3"_qs}));
     QCOMPARE(form.TranslationLinesHandled(), 0);
@@ -556,7 +554,7 @@ private slots:
     QCOMPARE(RunOn(form, input), QString());
     QCOMPARE(form.inputNameField->text(), u"h\u00E4user \u20AC.ztq"_qs);
     QCOMPARE(form.outputNameField->text(), u"h\u00E4user \u20AC_updated_KK_1.ztq"_qs);
-    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
+    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
   }
 
   // A run held at a line: the event loop goes on (a timer fires, the window
@@ -588,7 +586,7 @@ private slots:
     hold.Release();
     QVERIFY(RunEnds(form));
     QCOMPARE(form.openButton->text(), u"Open ZTQ File..."_qs);
-    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
+    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
     QCOMPARE(ReadFile(InDir(u"house_updated_KK_1.ztq"_qs)), ExpectedOutput(kSnappedKK));
 
     QCOMPARE(RunOn(form, input), QString());
@@ -629,7 +627,7 @@ private slots:
     hold.Release();
     QVERIFY(RunEnds(form));
 
-    QCOMPARE(form.logView->toPlainText(),
+    QCOMPARE(form.logView->ToPlainText(),
              MemoText({u"Opened: "_qs + input, u"Found: 3"_qs,
                        u"  Value: m41, Original: 0.96, Updated: 1"_qs,
                        u"  Value: m42, Original: 0.29, Updated: 0.2"_qs,
@@ -674,7 +672,7 @@ private slots:
     cli.start(QStringLiteral(VORLOFIX_CLI), {input});
     QVERIFY(cli.waitForFinished(kRunTimeoutMs));
     QCOMPARE(cli.exitCode(), 0);
-    QCOMPARE(form.logView->toPlainText(), QString::fromUtf8(cli.readAllStandardOutput()));
+    QCOMPARE(form.logView->ToPlainText(), QString::fromUtf8(cli.readAllStandardOutput()));
   }
 
   void secondRunTakesNextNumber() {
@@ -686,7 +684,7 @@ private slots:
     QCOMPARE(RunOn(form, input), QString());
 
     QCOMPARE(form.outputNameField->text(), u"house_updated_KK_2.ztq"_qs);
-    QCOMPARE(form.logView->toPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
+    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
     QCOMPARE(form.TranslationLinesHandled(), 2);
     QCOMPARE(ReadFile(InDir(u"house_updated_KK_1.ztq"_qs)), ExpectedOutput(kSnappedKK));
     QCOMPARE(ReadFile(InDir(u"house_updated_KK_2.ztq"_qs)), ExpectedOutput(kSnappedKK));
