@@ -1,16 +1,23 @@
 #include "MainWindow.h"
 
+#include "OpenFileDialog.h"
 #include "base/Errors.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QMimeData>
 #include <QPalette>
 #include <QShortcut>
+#include <QUrl>
 
 namespace {
 
@@ -46,6 +53,16 @@ QFont LogFont() {
   return font;
 }
 
+// The local files among what is dragged; empty when anything else is there.
+QStringList LocalFiles(const QMimeData* dragged) {
+  QStringList files;
+  for (const QUrl& url : dragged->urls()) {
+    if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile()) return {};
+    files.append(url.toLocalFile());
+  }
+  return files;
+}
+
 // A caption at place, widened to the left where the installed face needs more
 // room than Tahoma: it still ends just before its name field and shows whole.
 QLabel* NameLabel(const QString& caption, QRect place, QWidget* form) {
@@ -75,13 +92,23 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), run_(*this, *this) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                  Qt::WindowCloseButtonHint);
-  setFixedSize(524, 544);
+  // Window managers of X11 maximize only a window they may resize, so there
+  // it may be dragged larger too, the added room staying empty; where the
+  // platform has a fixed frame with a maximize button, it keeps that.
+  if (QGuiApplication::platformName() == u"windows"_qs) {
+    setFixedSize(524, 544);
+  } else {
+    setMinimumSize(524, 544);
+    resize(524, 544);
+  }
+  setAcceptDrops(true);
 
   inputNameLabel = NameLabel(u"Input Filename:"_qs, QRect(134, 14, 75, 13), this);
   outputNameLabel = NameLabel(u"Output Filename:"_qs, QRect(128, 42, 83, 13), this);
 
   openButton = new QPushButton(kOpenCaption, this);
   openButton->setGeometry(8, 9, 105, 51);
+  openButton->installEventFilter(this);
   // The click only queues the handler: an error that ends a run then unwinds
   // through the event dispatch that reports it, not through the button's own
   // click handling, which is not built to be left by an exception. Clicks that
@@ -161,19 +188,61 @@ void MainWindow::OpenOrCancel() {
   translationLines_ = 0;
   logView->Clear();
 
-  QFileDialog dialog(this);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setDirectory(QDir::currentPath());
-  dialog.selectFile(u"*.ztq"_qs);
-  if (dialog.exec() != QDialog::Accepted) return;
-  const QString fileName = QDir::toNativeSeparators(dialog.selectedFiles().value(0));
+  // Where the user was before the dialog took the focus, with a focus frame
+  // as visible as it was: not every window manager gives it back.
+  QWidget* focused = QApplication::focusWidget();
+  const Qt::FocusReason reason =
+      testAttribute(Qt::WA_KeyboardFocusChange) ? Qt::TabFocusReason : Qt::OtherFocusReason;
+  OpenFileDialog dialog(this);
+  const bool chosen = dialog.exec() == QDialog::Accepted;
+  activateWindow();
+  if (focused) focused->setFocus(reason);
+  if (!chosen) return;
+  OpenFiles({dialog.selectedFiles().value(0)});
+}
 
+void MainWindow::OpenFiles(const QStringList& paths) {
+  if (run_.Running() || paths.isEmpty()) return;
+  translationLines_ = 0;
+  logView->Clear();
+  // Relative names are the working folder's, as the dialog's would be.
+  queued_.clear();
+  for (const QString& path : paths) queued_.append(QFileInfo(path).absoluteFilePath());
+  StartNext();
+}
+
+void MainWindow::StartNext() {
+  const QString path = QDir::toNativeSeparators(queued_.takeFirst());
   // The mode is taken now: one chosen during the run is for the next.
-  run_.Start(fileName.toStdU16String(), *mode_);
+  run_.Start(path.toStdU16String(), *mode_);
   openButton->setText(kCancelCaption);
   progressBar->setValue(0);
   progressDelay_.start();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Return and Enter press the focused open button, as in a dialog.
+  if (watched == openButton && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      openButton->click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// Local files only: what cannot be opened as a file is refused as the drag
+// enters, so the cursor says so.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!run_.Running() && !LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QStringList files = LocalFiles(event->mimeData());
+  if (run_.Running() || files.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenFiles(files);
 }
 
 void MainWindow::CancelRun() {
@@ -219,6 +288,8 @@ void MainWindow::RunFinished(vorlo::RunCounts counts, std::exception_ptr error) 
   if (!error) {
     translationLines_ = counts.translationLines;
   } else {
+    // An error or a cancel ends the files still waiting as well.
+    queued_.clear();
     try {
       std::rethrow_exception(error);
     } catch (const vorlo::Cancelled& cancelled) {
@@ -232,4 +303,5 @@ void MainWindow::RunFinished(vorlo::RunCounts counts, std::exception_ptr error) 
     return;
   }
   if (failure) std::rethrow_exception(failure);
+  if (!queued_.isEmpty()) StartNext();
 }

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
@@ -42,13 +43,21 @@ public:
   // Clears the log, asks for a file and starts fixing it; while a run goes
   // on, cancels it instead.
   void OpenOrCancel();
+  // Clears the log and fixes the files one after another in the current
+  // mode; an error or a cancel ends the rest. Nothing while a run goes on.
+  void OpenFiles(const QStringList& paths);
   void CancelRun();
 
 protected:
   // Closing during a run cancels it first; the window closes once it ended.
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
+  void StartNext();
+
   void RunInputName(const QString& name) override;
   void RunOutputName(const QString& name) override;
   void RunLog(const QByteArray& lines) override;
@@ -60,6 +69,7 @@ private:
   int32_t translationLines_ = 0;
   bool openQueued_ = false;
   bool closeAfterRun_ = false;
+  QStringList queued_;   // files still to fix after the current run
   QTimer progressDelay_; // shows the progress only for runs that take a while
   ThreadedRun run_;
 };

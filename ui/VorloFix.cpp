@@ -3,6 +3,8 @@
 #include "ReportingApplication.h"
 
 #include <QIcon>
+#include <QStringList>
+#include <QTimer>
 
 int main(int argc, char** argv) {
   vorlo::ReportingApplication application(argc, argv);
@@ -11,5 +13,11 @@ int main(int argc, char** argv) {
   application.setDesktopFileName(QStringLiteral(VORLOFIX_APP_ID));
   MainWindow window;
   window.show();
+  // Files named on the command line run as a drop of them would, once the
+  // window shows.
+  const QStringList files = application.arguments().mid(1);
+  if (!files.isEmpty()) {
+    QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
+  }
   return application.exec();
 }

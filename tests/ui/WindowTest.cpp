@@ -8,13 +8,16 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -243,6 +246,19 @@ private:
     return ended ? report->text : u"(the run did not end)"_qs;
   }
 
+  // Drags urls onto the window and drops them there; whether it took them.
+  static bool Drop(MainWindow& form, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = form.logView->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
+    return drop.isAccepted();
+  }
+
   void ShowAndActivate(MainWindow& form) {
     form.show();
     form.activateWindow();
@@ -331,7 +347,6 @@ private slots:
     QCOMPARE(form.windowTitle(), u"Vorlo ZTQ File fixer. v.1.2"_qs);
     QCOMPARE(form.size(), QSize(524, 544));
     QCOMPARE(form.minimumSize(), QSize(524, 544));
-    QCOMPARE(form.maximumSize(), QSize(524, 544));
     QVERIFY(form.windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
     QVERIFY(form.isWindow());
     QVERIFY(!form.parentWidget());
@@ -673,6 +688,145 @@ private slots:
     QVERIFY(cli.waitForFinished(kRunTimeoutMs));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(form.logView->ToPlainText(), QString::fromUtf8(cli.readAllStandardOutput()));
+  }
+
+  // "*.ztq" in the name box filters the list (matching files and every
+  // folder); confirming another pattern filters anew, a plain name runs.
+  void dialogNameBoxPatternFilters() {
+    WriteFile(InDir(u"a.ztq"_qs), CrLfLines(kInput));
+    WriteFile(InDir(u"b.txt"_qs), "text\r\n");
+    QVERIFY(QDir(dir_->path()).mkdir(u"sub.txt"_qs));
+    MainWindow form;
+    ShowAndActivate(form);
+    auto listed = std::make_shared<QStringList>();
+    auto afterPattern = std::make_shared<QStringList>();
+    WhenShown<QFileDialog>([this, listed, afterPattern](QFileDialog* dialog) {
+      auto* files = dialog->findChild<QFileSystemModel*>();
+      const auto shown = [files, this] {
+        QStringList names;
+        const QModelIndex folder = files->index(dir_->path());
+        for (int row = 0; row < files->rowCount(folder); ++row) {
+          names.append(files->index(row, 0, folder).data().toString());
+        }
+        names.sort();
+        return names;
+      };
+      (void)QTest::qWaitFor([&] { return shown().size() == 2; }, kDialogTimeoutMs);
+      *listed = shown();
+      auto* nameBox = dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs);
+      nameBox->setText(u"*.txt"_qs);
+      QTest::keyClick(nameBox, Qt::Key_Return);
+      (void)QTest::qWaitFor([&] { return shown().contains(u"b.txt"_qs); }, kDialogTimeoutMs);
+      *afterPattern = shown();
+      QVERIFY(dialog->isVisible());
+      nameBox->setText(u"a.ztq"_qs);
+      QTest::keyClick(nameBox, Qt::Key_Return);
+    });
+    ClickOpen(form);
+    QVERIFY(RunEnds(form));
+    QCOMPARE(*listed, (QStringList{u"a.ztq"_qs, u"sub.txt"_qs}));
+    QCOMPARE(*afterPattern, (QStringList{u"b.txt"_qs, u"sub.txt"_qs}));
+    QCOMPARE(form.inputNameField->text(), u"a.ztq"_qs);
+    QVERIFY(QFile::exists(InDir(u"a_updated_KK_1.ztq"_qs)));
+  }
+
+  // Return and keypad Enter press the focused button; a run driven by keys
+  // leaves the focus, visibly, where it was.
+  void keysPressTheButtonAndFocusComesBack_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+  }
+  void keysPressTheButtonAndFocusComesBack() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    MainWindow form;
+    ShowAndActivate(form);
+    QTest::keyClick(form.logView, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form.openButton);
+    ChooseFile(input);
+    QTest::keyClick(form.openButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+    QVERIFY(RunEnds(form));
+    QCOMPARE(form.outputNameField->text(), u"house_updated_KK_1.ztq"_qs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), form.openButton, kRunTimeoutMs);
+    QVERIFY(form.testAttribute(Qt::WA_KeyboardFocusChange));
+  }
+
+  // Files dropped on the window run one after another, in one log; an error
+  // ends the drop. Only local files are taken.
+  void droppedFilesRunInOrder() {
+    const QString first = InDir(u"first.ztq"_qs);
+    const QString second = InDir(u"second.ztq"_qs);
+    const QString broken = InDir(u"broken.ztq"_qs);
+    WriteFile(first, CrLfLines(kInput));
+    WriteFile(second, CrLfLines(kInput));
+    WriteFile(broken, CrLfLines({u"<stones>"_qs, u"<translation m41=\"0,5\"/>"_qs}));
+    MainWindow form;
+    ShowAndActivate(form);
+
+    QCOMPARE(Drop(form, {QUrl::fromLocalFile(first), QUrl(u"https://example.org/a.ztq"_qs)}),
+             false);
+    QCOMPARE(Drop(form, {QUrl::fromLocalFile(dir_->path())}), false);
+    QVERIFY(form.logView->ToPlainText().isEmpty());
+
+    QVERIFY(Drop(form, {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
+    QVERIFY(RunEnds(form));
+    QTRY_VERIFY_WITH_TIMEOUT(!form.RunGoing(), kRunTimeoutMs);
+    QCOMPARE(form.logView->ToPlainText(),
+             MemoText(ExpectedLog(first, kSnappedKK) + ExpectedLog(second, kSnappedKK)));
+    QCOMPARE(form.inputNameField->text(), u"second.ztq"_qs);
+    QCOMPARE(form.outputNameField->text(), u"second_updated_KK_1.ztq"_qs);
+
+    const auto [report, poll] = AnswerReport();
+    QVERIFY(Drop(form, {QUrl::fromLocalFile(broken), QUrl::fromLocalFile(first)}));
+    QTRY_COMPARE_WITH_TIMEOUT(report->text, u"'0,5' is not a valid floating point value."_qs,
+                              kRunTimeoutMs);
+    QVERIFY(RunEnds(form));
+    QCOMPARE(form.logView->ToPlainText(), MemoText({u"Opened: "_qs + broken, u"Found: 2"_qs}));
+    QVERIFY(!QFile::exists(InDir(u"first_updated_KK_2.ztq"_qs)));
+  }
+
+  // VorloFix FILE: the program shows its window and runs the file.
+  void fileOnTheCommandLineRuns() {
+    WriteFile(InDir(u"house.ztq"_qs), CrLfLines(kInput));
+    QProcess program;
+    program.setWorkingDirectory(dir_->path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(VORLOFIX_WINDOW), {u"house.ztq"_qs});
+    QVERIFY(program.waitForStarted(kRunTimeoutMs));
+    const QString output = InDir(u"house_updated_KK_1.ztq"_qs);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(output), kRunTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(ReadFile(output), ExpectedOutput(kSnappedKK), kRunTimeoutMs);
+    program.kill();
+    QVERIFY(program.waitForFinished(kRunTimeoutMs));
+  }
+
+  // The log box keeps its border line on all four sides whatever the scale
+  // (run with QT_SCALE_FACTOR set by the test's own entries).
+  void logBoxHasBorderOnAllSides() {
+    MainWindow form;
+    ShowAndActivate(form);
+    const QImage box = form.logView->grab().toImage();
+    const QColor inside = form.logView->palette().color(QPalette::Base);
+    const int right = box.width() - 1;
+    const int bottom = box.height() - 1;
+    for (int y = 0; y < box.height(); y += 3) {
+      QVERIFY2(box.pixelColor(0, y) != inside, qPrintable(u"left, y %1"_qs.arg(y)));
+      QVERIFY2(box.pixelColor(right, y) != inside, qPrintable(u"right, y %1"_qs.arg(y)));
+    }
+    for (int x = 0; x < box.width(); x += 3) {
+      QVERIFY2(box.pixelColor(x, 0) != inside, qPrintable(u"top, x %1"_qs.arg(x)));
+      QVERIFY2(box.pixelColor(x, bottom) != inside, qPrintable(u"bottom, x %1"_qs.arg(x)));
+    }
+    // And no gap just inside: the text area begins right there.
+    QCOMPARE(box.pixelColor(box.width() / 2, 2 * int(box.devicePixelRatio())), inside);
   }
 
   void secondRunTakesNextNumber() {
