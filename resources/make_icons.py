@@ -2,9 +2,10 @@
 """Draws the VorloFix icon: a board with its grid and two stones on grid points,
 an arrow pushing the white one into place.
 
-Writes VorloFix.svg (the scalable picture), VorloFix-32.png (32 x 32, 24-bit
-colour) and VorloFix.ico (the same 32 x 32 picture for Windows). Standard
-library only, so the pictures can be redrawn anywhere:
+Writes VorloFix.svg (the scalable picture), VorloFix-N.png for each size N of
+the desktop's icon theme (N x N, 24-bit colour; the 32 px one is also the
+window's own icon) and VorloFix.ico (the 32 x 32 picture for Windows).
+Standard library only, so the pictures can be redrawn anywhere:
     python3 resources/make_icons.py
 """
 
@@ -13,7 +14,11 @@ import os
 import struct
 import zlib
 
-SIZE = 32  # design units; the SVG scales them, the bitmaps use 1 unit = 1 pixel
+SIZE = 32  # design units; the SVG scales them, a bitmap of N pixels maps them onto N
+
+# Each size is rasterized from the shapes, not resampled from another bitmap,
+# so none inherits another's blur.
+PNG_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 BOARD = (222, 184, 118)
 FRAME = (96, 62, 26)
@@ -150,11 +155,12 @@ def svg():
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    small = render(32)
-    with open(os.path.join(here, "VorloFix-32.png"), "wb") as f:
-        f.write(png(small))
+    pictures = {pixels: render(pixels) for pixels in PNG_SIZES}
+    for pixels, rows in pictures.items():
+        with open(os.path.join(here, "VorloFix-%d.png" % pixels), "wb") as f:
+            f.write(png(rows))
     with open(os.path.join(here, "VorloFix.ico"), "wb") as f:
-        f.write(ico(small))
+        f.write(ico(pictures[32]))
     with open(os.path.join(here, "VorloFix.svg"), "w", encoding="ascii") as f:
         f.write(svg())
 
