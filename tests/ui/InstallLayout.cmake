@@ -1,10 +1,12 @@
 # Installs the build into an empty prefix and checks what a desktop needs:
-# the program, its desktop entry (valid, naming that program and its icon)
-# and the icon at every hicolor size.
+# the program, its desktop entry (valid, naming that program, its icon and the
+# ZTQ file type), the icon at every hicolor size and the ZTQ type's definition.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DBINDIR=... -DDATADIR=... -DAPP_ID=...
-#         [-DVALIDATE=desktop-file-validate] -P InstallLayout.cmake
+#         [-DVALIDATE=desktop-file-validate] [-DUPDATE_MIME=update-mime-database]
+#         -P InstallLayout.cmake
 cmake_minimum_required(VERSION 3.25)
 
+set(mime_type application/x-vorlo-ztq)
 set(icon_sizes 16 24 32 48 64 128 256)
 
 file(REMOVE_RECURSE ${PREFIX})
@@ -15,8 +17,9 @@ if(status)
 endif()
 
 set(entry ${PREFIX}/${DATADIR}/applications/${APP_ID}.desktop)
+set(mime_dir ${PREFIX}/${DATADIR}/mime)
 set(hicolor ${PREFIX}/${DATADIR}/icons/hicolor)
-foreach(path ${entry} ${hicolor}/scalable/apps/${APP_ID}.svg)
+foreach(path ${entry} ${mime_dir}/packages/${APP_ID}.xml ${hicolor}/scalable/apps/${APP_ID}.svg)
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
@@ -53,7 +56,8 @@ foreach(size ${icon_sizes})
 endforeach()
 
 file(STRINGS ${entry} lines)
-foreach(expected "Exec=VorloFix" "Icon=${APP_ID}"
+foreach(expected "Exec=VorloFix %F" "Icon=${APP_ID}" "MimeType=${mime_type};"
+        "StartupWMClass=VorloFix"
         "Comment=This software is designed to fix the mispositioned stones in Vorlo ZTQ file.")
   if(NOT expected IN_LIST lines)
     message(FATAL_ERROR "${entry} lacks the line ${expected}")
@@ -64,5 +68,21 @@ if(VALIDATE)
   execute_process(COMMAND ${VALIDATE} ${entry} RESULT_VARIABLE status)
   if(status)
     message(FATAL_ERROR "desktop-file-validate rejects ${entry}")
+  endif()
+endif()
+
+# The desktop finds the type of a file through the database built from the
+# installed definition, not through the definition itself.
+if(UPDATE_MIME)
+  # The prefix in XDG_DATA_DIRS only silences a note that desktops would not search it.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_DIRS=${PREFIX}/${DATADIR}
+                          ${UPDATE_MIME} ${mime_dir}
+                  RESULT_VARIABLE status)
+  if(status)
+    message(FATAL_ERROR "update-mime-database rejects ${mime_dir}: ${status}")
+  endif()
+  file(STRINGS ${mime_dir}/globs2 globs)
+  if(NOT globs MATCHES "(^|;)[0-9]+:${mime_type}:\\*\\.ztq(;|$)")
+    message(FATAL_ERROR "${mime_dir}/globs2 does not map *.ztq to ${mime_type}: ${globs}")
   endif()
 endif()
