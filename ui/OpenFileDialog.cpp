@@ -25,6 +25,10 @@ OpenFileDialog::OpenFileDialog(QWidget* parent) : QFileDialog(parent) {
   setDirectory(QDir::currentPath());
   selectFile(kPattern);
   Filter(kPattern);
+  // No list of file types: the name box's pattern is the filter.
+  for (const QString& name : {u"fileTypeCombo"_qs, u"fileTypeLabel"_qs}) {
+    if (auto* part = findChild<QWidget*>(name)) part->hide();
+  }
 }
 
 QLineEdit* OpenFileDialog::NameBox() const {

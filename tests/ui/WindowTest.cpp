@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 #include "ReportingApplication.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -713,6 +714,7 @@ private slots:
       };
       (void)QTest::qWaitFor([&] { return shown().size() == 2; }, kDialogTimeoutMs);
       *listed = shown();
+      QVERIFY(!dialog->findChild<QComboBox*>(u"fileTypeCombo"_qs)->isVisible());
       auto* nameBox = dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs);
       nameBox->setText(u"*.txt"_qs);
       QTest::keyClick(nameBox, Qt::Key_Return);
