@@ -1,7 +1,8 @@
 // The line reader on arbitrary bytes must give the lines that the reading
 // rules give when applied one byte at a time to the whole buffer, whatever
-// the block size and however short the source's reads. Input: one byte for
-// the block size, one for the longest read, then the file's bytes.
+// the block size and however short the source's reads, and see the same
+// text lost or lines joined as a look at the whole buffer does. Input: one
+// byte for the block size, one for the longest read, then the file's bytes.
 #include "run/LineReader.h"
 
 #include <cstdint>
@@ -47,13 +48,42 @@ private:
   bool drained_ = false;
 };
 
-std::vector<std::string> ByTheReader(std::string_view bytes, size_t blockSize, size_t longest) {
+struct Reading {
+  std::vector<std::string> lines;
+  bool textAfterEndMark = false;
+  bool linesJoinedByCr = false;
+  bool operator==(const Reading&) const = default;
+};
+
+// Whether anything but 0x1A, CR and LF follows the first 0x1A; whether the
+// text before it has no LF but a CR followed by a byte other than CR.
+Reading ByLooking(std::string_view bytes) {
+  Reading reading;
+  reading.lines = ByTheRules(bytes);
+  const size_t mark = bytes.find('\x1a');
+  if (mark != bytes.npos) {
+    for (const char c : bytes.substr(mark)) {
+      if (c != '\x1a' && c != '\r' && c != '\n') reading.textAfterEndMark = true;
+    }
+  }
+  const std::string_view text = bytes.substr(0, mark);
+  if (text.find('\n') == text.npos) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+      if (text[i] == '\r' && text[i + 1] != '\r') reading.linesJoinedByCr = true;
+    }
+  }
+  return reading;
+}
+
+Reading ByTheReader(std::string_view bytes, size_t blockSize, size_t longest) {
   ShortReads source(bytes, longest);
   vorlo::LineReader reader(source, blockSize);
-  std::vector<std::string> lines;
-  while (!reader.AtEnd()) lines.emplace_back(reader.ReadLine());
+  Reading reading;
+  while (!reader.AtEnd()) reading.lines.emplace_back(reader.ReadLine());
   if (!reader.AtEnd()) std::abort();
-  return lines;
+  reading.linesJoinedByCr = reader.LinesJoinedByCr();
+  reading.textAfterEndMark = reader.TextAfterEndMark();
+  return reading;
 }
 
 } // namespace
@@ -64,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t longest = size_t{data[1]} + 1;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  const std::vector<std::string> expected = ByTheRules(bytes);
+  const Reading expected = ByLooking(bytes);
   for (const size_t block : {blockSize, size_t{1}, vorlo::LineReader::kBlockSize}) {
     if (ByTheReader(bytes, block, longest) != expected) std::abort();
   }

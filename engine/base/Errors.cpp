@@ -2,16 +2,23 @@
 
 #include "base/Utf8.h"
 
+#include <algorithm>
+
 namespace vorlo {
 
 Error::Error(std::u16string message) : message_(std::move(message)), utf8_(ToUtf8(message_)) {}
 
 namespace {
 
+// A value text can be as long as a file; the message shows its beginning.
+constexpr size_t kShownText = ConversionError::kShownText;
+
 std::u16string ConversionMessage(std::u16string_view text) {
   std::u16string message;
-  message.reserve(text.size() + 40);
-  message.append(u"'").append(text).append(u"' is not a valid floating point value");
+  message.reserve(std::min(text.size(), kShownText) + 44);
+  message.append(u"'").append(text.substr(0, kShownText));
+  if (text.size() > kShownText) message.append(u"...");
+  message.append(u"' is not a valid floating point value");
   return message;
 }
 
@@ -24,6 +31,8 @@ InvalidOperation::InvalidOperation() : Error(u"Invalid floating point operation"
 DivisionByZero::DivisionByZero() : Error(u"Floating point division by zero") {}
 
 FloatOverflow::FloatOverflow() : Error(u"Floating point overflow") {}
+
+OutOfMemory::OutOfMemory() : Error(u"Out of memory") {}
 
 Cancelled::Cancelled() : Error(u"Cancelled: nothing was written.") {}
 

@@ -21,9 +21,11 @@ private:
   std::string utf8_;
 };
 
-// A text that is not a decimal number, or whose value overflows.
+// A text that is not a decimal number, or whose value overflows. A text
+// longer than kShownText shows as its beginning followed by "...".
 class ConversionError : public Error {
 public:
+  static constexpr size_t kShownText = 1000;
   explicit ConversionError(std::u16string_view text);
 };
 
@@ -42,6 +44,19 @@ public:
 class FloatOverflow : public Error {
 public:
   FloatOverflow();
+};
+
+// Input the run will not read, since reading it would lose or change text
+// without a trace, or since it is not a file at all.
+class InputRefused : public Error {
+public:
+  using Error::Error;
+};
+
+// Memory ran out; the run ends as on any other error.
+class OutOfMemory : public Error {
+public:
+  OutOfMemory();
 };
 
 // A run ended because its host asked it to stop.

@@ -11,20 +11,27 @@
 
 namespace vorlo {
 
-// Whether a candidate output name is taken: links are followed, a folder or a
-// dangling link is not taken.
+// Whether a candidate output name is taken: by any entry at all.
 bool FileExists(std::u16string_view path);
 
-// A file opened for reading only.
+// For tests: staged files take hidden names even where the system has
+// unnamed ones, so that this way is tried as well.
+void StageUnderNamesAlways(bool always);
+
+// A regular file opened for reading only; anything else (a device, a FIFO)
+// is refused with InputRefused, a folder as access denied.
 class InputFile final : public ByteSource {
 public:
   explicit InputFile(std::u16string_view path);
   ~InputFile();
   size_t Read(char* into, size_t size) override;
-  // Its size when it was opened; 0 where the system tells none.
+  // Its size when it was opened.
   uint64_t Size() const;
+  // Up to size of its first bytes, wherever reading stands.
+  size_t Peek(char* into, size_t size);
 
 private:
+  friend class StagedFile;
   struct State;
   std::unique_ptr<State> state_;
 };
@@ -36,8 +43,9 @@ private:
 class StagedFile {
 public:
   // Fails as creating folder + name would: a name too long, a folder under
-  // that name, no right to create in the folder.
-  StagedFile(std::u16string_view folder, std::u16string_view name);
+  // that name, no right to create in the folder. The file gets the access
+  // rights of modelledOn, never more.
+  StagedFile(std::u16string_view folder, std::u16string_view name, const InputFile& modelledOn);
   // Closes the file and removes it unless it was published.
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;

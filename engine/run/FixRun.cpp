@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <string>
 
 namespace vorlo {
@@ -86,6 +87,11 @@ RunCounts CopyLines(InputFile& input, OutputFile& output, const Mode& mode, FixH
   LineFixer fixer(coordinates, kZtqFormat, host);
   LineReader reader(input, LineReader::kBlockSize);
   Pacer pacer(host, input.Size());
+  char head[2];
+  const std::string_view first(head, input.Peek(head, sizeof head));
+  if (first == "\xFF\xFE" || first == "\xFE\xFF") {
+    throw InputRefused(u"The file is UTF-16 text and cannot be read as a ZTQ file");
+  }
 
   RunCounts counts{0, 0};
   bool inStones = false;
@@ -116,6 +122,12 @@ RunCounts CopyLines(InputFile& input, OutputFile& output, const Mode& mode, FixH
     }
   }
   pacer.Finish();
+  if (reader.TextAfterEndMark()) {
+    throw InputRefused(u"Text follows the end-of-file character (0x1A) and would be lost");
+  }
+  if (reader.LinesJoinedByCr()) {
+    throw InputRefused(u"Lines end in CR alone and would be joined into one");
+  }
   return counts;
 }
 
@@ -129,10 +141,16 @@ RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host)
   OutputNames names(parts.folder, parts.fileName, mode.tag, host);
 
   host.AppendLog("Opened: " + ToUtf8(input));
-  InputFile inputFile(input);
-  OutputFile output(parts.folder, names.Name());
-  const RunCounts counts = CopyLines(inputFile, output, mode, host);
-  names.Publish(output);
+  RunCounts counts;
+  try {
+    InputFile inputFile(input);
+    OutputFile output(parts.folder, names.Name(), inputFile);
+    counts = CopyLines(inputFile, output, mode, host);
+    names.Publish(output);
+  } catch (const std::bad_alloc&) {
+    // The output is gone with the unwinding; memory is back for the report.
+    throw OutOfMemory();
+  }
 
   host.AppendLog("Work done. ");
   host.AppendLog(Counted("Total lines: ", counts.lines));

@@ -45,18 +45,65 @@ std::string_view LineReader::ReadLine() {
     if (lf != nullptr || stop_ != end_) {
       // The line ends at its LF, or at a 0x1A, which is consumed with it.
       const size_t size = lf != nullptr ? static_cast<size_t>(lf - from) : before;
+      if (inFirstLine_) NoteCrs(from, size);
       begin_ += size + 1;
       if (lf == nullptr) FindStop();
-      if (!spanning) return Finish(from, size);
+      if (!spanning) return Handed(Finish(from, size), lf != nullptr, lf == nullptr);
       AppendWithoutCr(from, size);
-      return line_;
+      return Handed(line_.View(), lf != nullptr, lf == nullptr);
     }
-    if (!spanning) line_.clear();
+    if (!spanning) line_.Clear();
     spanning = true;
+    if (inFirstLine_) NoteCrs(from, before);
     AppendWithoutCr(from, before);
     begin_ = end_;
-    if (!Fill()) return line_;
+    if (!Fill()) return Handed(line_.View(), false, false);
   }
+}
+
+// Every line passes here once: what it shows of the text's shape is noted.
+std::string_view LineReader::Handed(std::string_view line, bool endedByLf, bool endedByMark) {
+  if (inFirstLine_) {
+    inFirstLine_ = false;
+    firstLineEndedByLf_ = endedByLf;
+    crPending_ = false;
+  }
+  // Past a 0x1A only line ends may follow; a line with text is text lost.
+  if (endMarkPassed_ && !line.empty()) textAfterEndMark_ = true;
+  if (endedByMark) endMarkPassed_ = true;
+  return line;
+}
+
+// A CR followed by a byte other than CR would join two lines. A CR at the
+// end of the bytes is decided by the first byte of the next ones, unless the
+// line ends there.
+void LineReader::NoteCrs(const char* from, size_t size) {
+  if (size == 0) return;
+  if (crPending_ && from[0] != '\r') crJoins_ = true;
+  const char* const end = from + size;
+  for (const char* cr = Find(from, '\r', size); cr != nullptr;
+       cr = Find(cr + 1, '\r', static_cast<size_t>(end - cr - 1))) {
+    if (cr + 1 == end) {
+      crPending_ = true;
+      return;
+    }
+    if (cr[1] != '\r') crJoins_ = true;
+  }
+  crPending_ = false;
+}
+
+bool LineReader::TextAfterEndMark() {
+  if (textAfterEndMark_) return true;
+  // Reading stopped at a 0x1A at a line's start, or at the end: whatever is
+  // left may hold only more of them and line ends.
+  do {
+    for (size_t i = begin_; i < end_; ++i) {
+      const char c = block_[i];
+      if (c != kEndOfText && c != '\r' && c != '\n') return true;
+    }
+    begin_ = end_;
+  } while (Fill());
+  return false;
 }
 
 // Within one block a line is handed out where it lies, unless a CR other than
@@ -64,9 +111,9 @@ std::string_view LineReader::ReadLine() {
 std::string_view LineReader::Finish(const char* from, size_t size) {
   const size_t text = size > 0 && from[size - 1] == '\r' ? size - 1 : size;
   if (Find(from, '\r', text) == nullptr) return std::string_view(from, text);
-  line_.clear();
+  line_.Clear();
   AppendWithoutCr(from, text);
-  return line_;
+  return line_.View();
 }
 
 void LineReader::AppendWithoutCr(const char* from, size_t size) {
@@ -74,7 +121,7 @@ void LineReader::AppendWithoutCr(const char* from, size_t size) {
   while (from != end) {
     const char* const cr = Find(from, '\r', static_cast<size_t>(end - from));
     const char* const until = cr != nullptr ? cr : end;
-    line_.append(from, until);
+    line_.Append(from, static_cast<size_t>(until - from));
     from = cr != nullptr ? cr + 1 : end;
   }
 }

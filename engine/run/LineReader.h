@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ByteSource.h"
+#include "run/LineBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,11 +32,20 @@ public:
   // How many bytes have been taken from the source so far.
   uint64_t BytesRead() const { return bytesRead_; }
 
+  // What the reading rules would lose or change without a trace, asked once
+  // AtEnd: whether anything but 0x1A, CR and LF follows the first 0x1A
+  // (reading what is left to find out), and whether the text before it holds
+  // no LF but a CR followed by a byte other than CR.
+  bool TextAfterEndMark();
+  bool LinesJoinedByCr() const { return !firstLineEndedByLf_ && crJoins_; }
+
 private:
   bool Fill();
   void FindStop();
   std::string_view Finish(const char* from, size_t size);
   void AppendWithoutCr(const char* from, size_t size);
+  void NoteCrs(const char* from, size_t size);
+  std::string_view Handed(std::string_view line, bool endedByLf, bool endedByMark);
 
   ByteSource& source_;
   const size_t blockSize_;
@@ -45,7 +55,15 @@ private:
   size_t end_ = 0;
   bool drained_ = false;
   uint64_t bytesRead_ = 0;
-  std::string line_; // a line that spans blocks or lost a CR
+  // Only the first line can hold the whole text, and only then can lone CRs
+  // join lines; later lines are not looked at for it.
+  bool inFirstLine_ = true;
+  bool firstLineEndedByLf_ = false;
+  bool crPending_ = false; // the first line's last byte so far is a CR
+  bool crJoins_ = false;
+  bool endMarkPassed_ = false; // a 0x1A ended a line
+  bool textAfterEndMark_ = false;
+  LineBuffer line_; // a line that spans blocks or lost a CR
 };
 
 } // namespace vorlo

@@ -5,8 +5,8 @@
 
 namespace vorlo {
 
-OutputFile::OutputFile(std::u16string_view folder, std::u16string_view name)
-    : file_(folder, name), block_(new char[kBlockSize]) {}
+OutputFile::OutputFile(std::u16string_view folder, std::u16string_view name, const InputFile& input)
+    : file_(folder, name, input), block_(new char[kBlockSize]) {}
 
 void OutputFile::WriteLine(std::string_view line) {
   if (kBlockSize - used_ >= line.size() + 2) {

@@ -15,8 +15,9 @@ public:
   // Large enough that writing costs little beside the work on the lines.
   static constexpr size_t kBlockSize = 128 * 1024;
 
-  // Throws FileError as creating folder + name would.
-  OutputFile(std::u16string_view folder, std::u16string_view name);
+  // Throws FileError as creating folder + name would; the file gets the
+  // access rights of input.
+  OutputFile(std::u16string_view folder, std::u16string_view name, const InputFile& input);
 
   void WriteLine(std::string_view line);
 

@@ -102,7 +102,10 @@ void LineFixer::FixAttribute(std::string& line, const Target& target) {
   const std::string_view valueText = text.substr(valueAt, quoteAt - valueAt);
 
   double original;
-  if (!TryParseDecimal(valueText, format_, original)) throw ConversionError(Decoded(valueText));
+  if (!TryParseDecimal(valueText, format_, original)) {
+    // Decoded only as far as the message shows it: a value may be huge.
+    throw ConversionError(Decoded(valueText.substr(0, ConversionError::kShownText + 1)));
+  }
   const Snap snap = SnapToGrid(original, target.grid);
 
   // The log line, in a buffer reused for every line: a file may hold

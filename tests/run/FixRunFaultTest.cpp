@@ -1,13 +1,17 @@
 // Runs that fail on real causes: the exact message, a log that ends where the
 // run stopped, the input untouched, and nothing left behind in the folder.
 #include "RunFixture.h"
+#include "platform/FileSystem.h"
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace vorlo::test {
@@ -114,33 +118,6 @@ TEST_F(FixRunFault, InputIsFolder) {
   EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"house.ztq"});
 }
 
-// A folder, or a link to one, does not take the name; creating the output
-// under it is then refused before any line is read.
-TEST_F(FixRunFault, FolderCarriesOutputName) {
-  fs::create_directory(folder / "elsewhere");
-  for (const bool link : {false, true}) {
-    SCOPED_TRACE(link ? "link to a folder" : "folder");
-    const fs::path taken = folder / "house_updated_KK_1.ztq";
-    fs::remove(taken);
-    if (link) {
-      fs::create_directory_symlink("elsewhere", taken);
-    } else {
-      fs::create_directory(taken);
-    }
-    const fs::path input = Input("<stones>\n" + kHandled + "\n");
-    host.log.clear();
-    host.outputNames.clear();
-
-    EXPECT_EQ(Fix(input), "File access denied");
-
-    EXPECT_EQ(errorCode, 5);
-    EXPECT_EQ(host.outputNames, std::vector<std::string>{"house_updated_KK_1.ztq"});
-    EXPECT_EQ(host.log, std::vector<std::string>{Opened(input)});
-    EXPECT_TRUE(fs::is_empty(taken));
-    ExpectNothingLeft();
-  }
-}
-
 // The input's name fits the folder, the output's does not.
 TEST_F(FixRunFault, OutputNameTooLong) {
   const std::string base(NameMax(folder.Path()) - std::string("_updated_KK_1.ztq").size() + 1, 'h');
@@ -198,7 +175,7 @@ TEST_F(FixRunFault, FileTooLargeToWrite) {
   }
   ::sigaction(SIGXFSZ, &saved, nullptr);
 
-  EXPECT_EQ(message, "I/O error " + std::to_string(EFBIG));
+  EXPECT_EQ(message, "I/O error " + std::to_string(EFBIG) + ": " + std::strerror(EFBIG));
   EXPECT_EQ(errorCode, EFBIG);
   std::vector<std::string> log = {Opened(input)};
   log.insert(log.end(), kHandledLog.begin(), kHandledLog.end());
@@ -221,6 +198,173 @@ TEST_F(FixRunFault, StopRequestedMidRun) {
   EXPECT_EQ(host.log, log);
   ExpectNothingLeft();
 }
+
+// Input whose reading would lose text or join lines without a trace is
+// refused: the log shows how far the run came, nothing is left behind.
+struct Refusal {
+  const char* title;
+  std::string bytes;
+  std::string message;
+  std::vector<std::string> logAfterOpened;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) {
+  *os << r.title;
+}
+
+class Refused : public FixRunFault, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refused, WithMessageAndNothingLeft) {
+  const Refusal& r = GetParam();
+  const fs::path input = Input(r.bytes);
+
+  EXPECT_EQ(Fix(input), r.message);
+
+  std::vector<std::string> log = {Opened(input)};
+  log.insert(log.end(), r.logAfterOpened.begin(), r.logAfterOpened.end());
+  EXPECT_EQ(host.log, log);
+  ExpectNothingLeft();
+}
+
+const std::string kUtf16 = "The file is UTF-16 text and cannot be read as a ZTQ file";
+const std::string kLost = "Text follows the end-of-file character (0x1A) and would be lost";
+const std::string kJoined = "Lines end in CR alone and would be joined into one";
+
+const Refusal kRefusals[] = {
+    {"Utf16LittleEndian", "\xFF\xFE<\0s\0>\0\r\0\n\0", kUtf16, {}},
+    {"Utf16BigEndian", "\xFE\xFF\0<\0s\0>", kUtf16, {}},
+    // The first row that applies holds.
+    {"Utf16AndMore",
+     "\xFF\xFE\x1a"
+     "a\rb",
+     kUtf16,
+     {}},
+    {"TextAfterEndMark", "<stones>\n" + kHandled + "\n\x1a" + kHandled + "\nmore\n", kLost,
+     kHandledLog},
+    {"TextAfterEndMarkInLine",
+     "a\x1a"
+     "b\r\n",
+     kLost,
+     {}},
+    {"OnlyCrAfterEndMarkThenText", "a\n\x1a\r\n\x1a\r\r\n x", kLost, {}},
+    {"MacLineEnds", "<stones>\r" + kHandled + "\r</stones>\r", kJoined, {}},
+    {"LoneCrFirst", "\ra", kJoined, {}},
+    {"LostBeforeJoined",
+     "a\rb\x1a"
+     "c",
+     kLost,
+     {}},
+    {"JoinedBeforeEndMark", "a\rb\x1a\r\n", kJoined, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Refused, ::testing::ValuesIn(kRefusals),
+                         [](const auto& param) { return std::string(param.param.title); });
+
+// Only regular files are read: a FIFO would block for ever, a device never
+// end. A folder keeps its access error.
+TEST_F(FixRunFault, InputNotARegularFile) {
+  const fs::path fifo = folder / "fifo.ztq";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::vector<std::string> before = Entries(folder.Path());
+  for (const fs::path& input : {fifo, fs::path("/dev/null")}) {
+    SCOPED_TRACE(input.string());
+    host.log.clear();
+    EXPECT_EQ(Fix(input), "Not a regular file");
+    EXPECT_EQ(host.log, std::vector<std::string>{Opened(input)});
+  }
+  EXPECT_EQ(Entries(folder.Path()), before);
+  EXPECT_FALSE(fs::exists("/dev/_updated_KK_1.ztq"));
+}
+
+// The copy of a private file is as private as the file.
+TEST_F(FixRunFault, OutputKeepsTheInputsPermissions) {
+  const mode_t mask = ::umask(022);
+  for (const fs::perms perms : {fs::perms(0600), fs::perms(0640), fs::perms(0644)}) {
+    const fs::path input = folder / "house.ztq";
+    WriteBytes(input, "x\n");
+    fs::permissions(input, perms);
+    ASSERT_EQ(Fix(input), "");
+    const fs::path output = folder / "house_updated_KK_1.ztq";
+    EXPECT_EQ(fs::status(output).permissions(), perms);
+    fs::remove(output);
+  }
+  ::umask(mask);
+}
+
+// Memory that runs out is an error like any other.
+TEST_F(FixRunFault, OutOfMemory) {
+#ifdef VORLOFIX_SANITIZE
+  GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
+#endif
+  // One line of zeros, far longer than the memory allowed; sparse, so that
+  // the disk holds none of it.
+  const fs::path input = Input("");
+  fs::resize_file(input, uint64_t{3} << 30);
+  bytes_ = ReadBytes(input).substr(0, 0);
+  std::string message;
+  {
+    ScopedLimit limit(RLIMIT_AS, rlim_t{1} << 30);
+    message = Fix(input);
+  }
+  EXPECT_EQ(message, "Out of memory");
+  EXPECT_EQ(host.log, std::vector<std::string>{Opened(input)});
+  EXPECT_EQ(fs::file_size(input), uint64_t{3} << 30);
+  EXPECT_EQ(Entries(folder.Path()), entries_);
+}
+
+// A value text of any length shows its first 1,000 characters at most.
+TEST_F(FixRunFault, LongBadValueShowsItsBeginning) {
+  for (const size_t length : {size_t{1000}, size_t{1001}, size_t{5000000}}) {
+    SCOPED_TRACE(length);
+    const fs::path input =
+        Input("<stones>\n<translation m41=\"" + std::string(length, 'q') + "\"/>\n");
+    const std::string shown =
+        std::string(std::min(length, size_t{1000}), 'q') + (length > 1000 ? "..." : "");
+    EXPECT_EQ(Fix(input), "'" + shown + "' is not a valid floating point value");
+    ExpectNothingLeft();
+  }
+}
+
+// Ctrl-C and SIGTERM become a stop request, which unwinds the run: whether
+// the output is staged unnamed or under a hidden name, nothing stays.
+RecordingHost* signalledHost = nullptr;
+extern "C" void RequestStopOnSignal(int) {
+  signalledHost->RequestStop();
+}
+
+class StoppedBySignal : public FixRunFault,
+                        public ::testing::WithParamInterface<std::tuple<int, bool>> {};
+
+TEST_P(StoppedBySignal, LeavesNothing) {
+  const auto [signal, named] = GetParam();
+  const fs::path input = Input("<stones>\n" + kHandled + "\n" + kHandled + "\n");
+  StageUnderNamesAlways(named);
+  signalledHost = &host;
+  struct sigaction stop {};
+  struct sigaction saved {};
+  stop.sa_handler = RequestStopOnSignal;
+  ::sigaction(signal, &stop, &saved);
+  host.onLog = [&](const std::string& line) {
+    if (line == "Found: 2") {
+      ::raise(signal);
+      // The staged output is there, under its hidden name where it has one.
+      EXPECT_EQ(Entries(folder.Path()).size(), entries_.size() + (named ? 1 : 0));
+    }
+  };
+
+  const std::string message = Fix(input);
+
+  ::sigaction(signal, &saved, nullptr);
+  StageUnderNamesAlways(false);
+  EXPECT_EQ(message, "Cancelled: nothing was written.");
+  std::vector<std::string> log = {Opened(input)};
+  log.insert(log.end(), kHandledLog.begin(), kHandledLog.end());
+  EXPECT_EQ(host.log, log);
+  ExpectNothingLeft();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal,
+                         ::testing::Combine(::testing::Values(SIGINT, SIGTERM), ::testing::Bool()));
 
 // The log keeps the line's "Found: " and the values snapped before the bad one.
 TEST_F(FixRunFault, UnparsableValue) {

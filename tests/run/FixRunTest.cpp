@@ -112,7 +112,10 @@ const ContentCase kContentCases[] = {
     {"SingleCr", "\r", "\r\n", {}, 1, 0},
     {"CrAfterLastLineEnd", "a\r\n\r", "a\r\n\r\n", {}, 2, 0},
     {"LoneCrsDropped", "a\rb\r\r\nc\r", "ab\r\nc\r\n", {}, 2, 0},
-    {"EndOfTextMarks", "a\x1a\r\nb\n\x1a<stones>\n" + kTranslation, "a\r\n\r\nb\r\n", {}, 3, 0},
+    // Only 0x1A, CR and LF after the first 0x1A: the text ends there quietly.
+    {"EndOfTextMarks", "a\x1a\r\n\x1a\n", "a\r\n\r\n", {}, 2, 0},
+    {"DosEnd", "a\r\nb\r\n\x1a\x1a\r\n\n", "a\r\nb\r\n", {}, 2, 0},
+    {"CrsAlone", "\r\r\r", "\r\n", {}, 1, 0},
     // Bytes outside ASCII and NULs come back as they were, also around a value.
     {"BytesKept",
      "\xc3\xa9\0\x81\x9d\xff\n<stones>\n<translation n=\"\xe2\x82\xac\x80\0\" m41=\"0.96\"/>\n"s,

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <utility>
 
 namespace vorlo::test {
@@ -12,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Kind { File, Folder, LinkToFile, DanglingLink, LinkLoop };
+enum class Kind { File, Folder, LinkToFile, LinkToFolder, DanglingLink, LinkLoop, Fifo };
 
 struct Existing {
   std::string name;
@@ -32,11 +34,18 @@ void Make(const TempFolder& folder, const Existing& entry) {
     WriteBytes(folder / "target", "old\n");
     fs::create_symlink("target", path);
     break;
+  case Kind::LinkToFolder:
+    fs::create_directory(folder / "elsewhere");
+    fs::create_directory_symlink("elsewhere", path);
+    break;
   case Kind::DanglingLink:
     fs::create_symlink("missing", path);
     break;
   case Kind::LinkLoop:
     fs::create_symlink(entry.name, path);
+    break;
+  case Kind::Fifo:
+    if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
     break;
   }
 }
@@ -56,12 +65,19 @@ void ExpectUntouched(const TempFolder& folder, const Existing& entry) {
     EXPECT_EQ(fs::read_symlink(path), "target");
     EXPECT_EQ(ReadBytes(folder / "target"), "old\n");
     break;
+  case Kind::LinkToFolder:
+    EXPECT_EQ(fs::read_symlink(path), "elsewhere");
+    EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
+    break;
   case Kind::DanglingLink:
     EXPECT_EQ(fs::read_symlink(path), "missing");
     EXPECT_FALSE(fs::exists(folder / "missing"));
     break;
   case Kind::LinkLoop:
     EXPECT_EQ(fs::read_symlink(path), entry.name);
+    break;
+  case Kind::Fifo:
+    EXPECT_TRUE(fs::is_fifo(path));
     break;
   }
 }
@@ -133,12 +149,27 @@ const NameCase kNameCases[] = {
      "KK",
      {{"house_updated_KK_1.ztq", Kind::LinkLoop}},
      {"house_updated_KK_2.ztq"}},
-    // Not taken when the name is chosen, but never written through.
-    {"DanglingLinkKept",
+    // Any entry takes the number, also where no file could be opened.
+    {"DanglingLinkTaken",
      "house.ztq",
      "KK",
      {{"house_updated_KK_1.ztq", Kind::DanglingLink}},
-     {"house_updated_KK_1.ztq", "house_updated_KK_2.ztq"}},
+     {"house_updated_KK_2.ztq"}},
+    {"FolderTaken",
+     "house.ztq",
+     "KK",
+     {{"house_updated_KK_1.ztq", Kind::Folder}},
+     {"house_updated_KK_2.ztq"}},
+    {"LinkToFolderTaken",
+     "house.ztq",
+     "KK",
+     {{"house_updated_KK_1.ztq", Kind::LinkToFolder}},
+     {"house_updated_KK_2.ztq"}},
+    {"FifoTaken",
+     "house.ztq",
+     "KK",
+     {{"house_updated_KK_1.ztq", Kind::Fifo}},
+     {"house_updated_KK_2.ztq"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OutputName, ::testing::ValuesIn(kNameCases),

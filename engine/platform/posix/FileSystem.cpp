@@ -6,9 +6,11 @@
 #include "platform/Path.h"
 #include "platform/posix/UniqueFd.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -35,8 +37,10 @@ namespace {
   case EISDIR:
     throw FileError(5, u"File access denied");
   default:
+    // A bare number tells a user nothing; the system's words follow it.
     std::u16string message = u"I/O error ";
     AppendInteger(message, error);
+    message.append(u": ").append(FromUtf8(std::strerror(error)));
     throw FileError(error, std::move(message));
   }
 }
@@ -87,28 +91,35 @@ std::string TemporaryName(std::string_view target, size_t nameMax) {
   return name;
 }
 
+std::atomic<bool> stageUnderNames{false};
+
 } // namespace
 
+void StageUnderNamesAlways(bool always) {
+  stageUnderNames = always;
+}
+
 bool FileExists(std::u16string_view path) {
+  // Any entry takes the name: a file, a folder, a link (dangling or not), a
+  // FIFO. The output is never created over one, so it gets the next name.
   const std::string name = ToUtf8(path);
   struct stat st;
-  if (::stat(name.c_str(), &st) == 0) return !S_ISDIR(st.st_mode);
-  if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG) return false;
-  // Attributes that cannot be read: taken when some entry that is not a
-  // folder carries the name.
-  return ::lstat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  if (::lstat(name.c_str(), &st) == 0) return true;
+  return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
 }
 
 struct InputFile::State {
   std::u16string path;
   UniqueFd fd;
   uint64_t size;
+  mode_t permissions;
 };
 
-InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string(path), {}, 0}) {
+InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string(path), {}, 0, 0}) {
   const std::string name = ToUtf8(path);
   UniqueFd& fd = state_->fd;
-  fd = UniqueFd(Open(AT_FDCWD, name.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without blocking: opening a FIFO would wait for a writer for ever.
+  fd = UniqueFd(Open(AT_FDCWD, name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (fd.Get() < 0) {
     const int error = errno;
     // A missing folder on the way makes the name invalid, not the file missing.
@@ -117,13 +128,34 @@ InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string
   struct stat st;
   if (::fstat(fd.Get(), &st) != 0) ThrowFileError(errno, path);
   if (S_ISDIR(st.st_mode)) ThrowFileError(EISDIR, path);
-  if (S_ISREG(st.st_mode)) state_->size = static_cast<uint64_t>(st.st_size);
+  // Devices and FIFOs may never end, or change as they are read.
+  if (!S_ISREG(st.st_mode)) throw InputRefused(u"Not a regular file");
+  const int flags = ::fcntl(fd.Get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ThrowFileError(errno, path);
+  }
+  state_->size = static_cast<uint64_t>(st.st_size);
+  state_->permissions = st.st_mode & 0777;
 }
 
 InputFile::~InputFile() = default;
 
 uint64_t InputFile::Size() const {
   return state_->size;
+}
+
+size_t InputFile::Peek(char* into, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(state_->fd.Get(), into + done, size - done, static_cast<off_t>(done));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, state_->path);
+    }
+    done += static_cast<size_t>(n);
+  }
+  return done;
 }
 
 size_t InputFile::Read(char* into, size_t size) {
@@ -143,8 +175,11 @@ struct StagedFile::State {
   bool published = false;
 };
 
-StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name)
+StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name,
+                       const InputFile& modelledOn)
     : state_(new State{std::u16string(folder), std::u16string(name), {}, {}, {}, false}) {
+  // The copy is no more open than its original; the umask still applies.
+  const mode_t permissions = modelledOn.state_->permissions;
   UniqueFd& folderFd = state_->folder;
   UniqueFd& file = state_->file;
   const std::u16string path = JoinPath(folder, name);
@@ -165,8 +200,8 @@ StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name)
 #if defined(O_TMPFILE)
   // An unnamed file in the folder: whatever ends the program, even a signal,
   // nothing of it stays behind. Naming it later goes through /proc.
-  if (::access("/proc/self/fd", F_OK) == 0) {
-    file = UniqueFd(Open(folderFd.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  if (!stageUnderNames && ::access("/proc/self/fd", F_OK) == 0) {
+    file = UniqueFd(Open(folderFd.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions));
     if (file.Get() >= 0) return;
     // Older kernels and some file systems know no unnamed files.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCreateError(errno, path);
