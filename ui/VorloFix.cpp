@@ -3,10 +3,15 @@
 #include "ReportingApplication.h"
 
 #include <QIcon>
+#include <csignal>
 #include <QStringList>
 #include <QTimer>
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // A file-size limit shows as the run's write error, not as death.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   vorlo::ReportingApplication application(argc, argv);
   application.setWindowIcon(QIcon(u":/VorloFix-32.png"_qs));
   // Ties the window to its desktop entry, whose icon the taskbar shows.
