@@ -49,7 +49,7 @@ void ConsoleHost::Flush() {
   used_ = 0;
 }
 
-void ConsoleHost::ReportError(std::string_view line) {
+void ConsoleHost::Report(std::string_view line) {
   Flush();
   std::string text(line);
   text += '\n';

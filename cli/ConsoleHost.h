@@ -1,11 +1,12 @@
-// The fix run's host on a terminal: the log goes to standard output, error
-// reports to standard error, and there is nothing to show or to paint.
+// The fix run's host on a terminal: the log goes to standard output, reports
+// to standard error, and there is nothing to show or to paint.
 #pragma once
 
 #include "run/FixHost.h"
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace vorlo {
@@ -17,12 +18,16 @@ public:
   // Buffered: a run's log reaches standard output only through Flush.
   void AppendLog(std::string_view line) override;
   void SetInputName(std::string_view) override {}
-  void SetOutputName(std::string_view) override {}
+  void SetOutputName(std::string_view name) override { outputName_ = name; }
   void Progress(uint64_t, uint64_t) override {}
 
+  // The last output name the run told: the name its output was published under.
+  const std::string& OutputName() const { return outputName_; }
+
   void Flush();
-  // Flushes the log first, so that a report follows the lines before it.
-  void ReportError(std::string_view line);
+  // One line to standard error; flushes the log first, so that a report
+  // follows the lines before it.
+  void Report(std::string_view line);
 
   // The errno of the first failed write to standard output, 0 when none
   // failed; the log is dropped from then on.
@@ -32,6 +37,7 @@ private:
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   int outputError_ = 0;
+  std::string outputName_;
 };
 
 } // namespace vorlo

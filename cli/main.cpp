@@ -12,6 +12,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -23,9 +24,9 @@ constexpr const char* kHelpIntro =
     "Snaps the mispositioned stones of Vorlo ZTQ files onto the grid of a mode.\n"
     "Each FILE is copied to a new file beside it, named after its base name,\n"
     "\"_updated_\", the mode, \"_\" and the first free number, with the extension\n"
-    ".ztq; the FILE itself is never changed. The log goes to standard output,\n"
-    "an error report for a FILE that fails to standard error, and the next FILE\n"
-    "is fixed all the same.\n"
+    ".ztq; the FILE itself is never changed. The log goes to standard output.\n"
+    "Standard error gets one line per FILE: where its output was written, or\n"
+    "why it failed; the next FILE is fixed all the same.\n"
     "\n";
 
 constexpr const char* kHelpOptions =
@@ -36,21 +37,35 @@ constexpr const char* kHelpOptions =
     "Exit status: 0 when every FILE was fixed, 1 when any failed, 2 for bad\n"
     "arguments.\n";
 
+// A report on one FILE, named as it was given.
+std::string Line(std::string_view path, std::string_view text) {
+  std::string line = "vorlofix-cli: ";
+  return line.append(path).append(": ").append(text);
+}
+
+// The folder part of a path as it was given: up to and including the last "/".
+std::string_view FolderOf(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == path.npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
 int RunAll(const vorlo::CommandLine& cmd) {
   vorlo::ConsoleHost host;
   bool failed = false;
   for (const std::u16string& file : cmd.files) {
+    const std::string path = vorlo::ToUtf8(file);
     try {
       vorlo::FixRun(file, *cmd.mode, host);
+      host.Report(Line(path, "written to " + std::string(FolderOf(path)) + host.OutputName()));
     } catch (const vorlo::Error& e) {
-      host.ReportError(vorlo::ToUtf8(vorlo::ErrorReportText(e.Message())));
+      host.Report(Line(path, vorlo::ToUtf8(vorlo::ErrorReportText(e.Message()))));
       failed = true;
     }
     host.Flush();
   }
   if (host.OutputError() != 0) {
-    host.ReportError(std::string("vorlofix-cli: cannot write the log: ") +
-                     std::strerror(host.OutputError()));
+    host.Report(std::string("vorlofix-cli: cannot write the log: ") +
+                std::strerror(host.OutputError()));
     failed = true;
   }
   return failed ? 1 : 0;

@@ -10,8 +10,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -45,6 +47,8 @@ std::string LogKK(const std::string& input) {
          "Lines processed: 1\n";
 }
 
+const std::string kUsage = "Usage: vorlofix-cli [--mode KK|GK] FILE...\n";
+
 class CliTest : public testing::Test {
 protected:
   void SetUp() override {
@@ -55,6 +59,7 @@ protected:
   void TearDown() override { fs::remove_all(dir_); }
 
   void Write(const std::string& name, const std::string& bytes) {
+    fs::create_directories((dir_ / name).parent_path());
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
   }
   std::string Read(const std::string& name) {
@@ -62,9 +67,12 @@ protected:
     EXPECT_TRUE(in.good()) << name << " is missing";
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // Every entry in the folder and below, hidden ones included.
   std::set<std::string> Files() {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.insert(entry.path().filename());
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      names.insert(entry.path().lexically_relative(dir_));
+    }
     return names;
   }
   ProcessResult Run(const std::vector<std::string>& args, Capture capture = Capture::Separate) {
@@ -79,7 +87,7 @@ TEST_F(CliTest, FixesAFileInModeKKByDefault) {
   const ProcessResult r = Run({"house.ztq"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, LogKK("house.ztq"));
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "vorlofix-cli: house.ztq: written to house_updated_KK_1.ztq\n");
   EXPECT_EQ(Read("house_updated_KK_1.ztq"), kFixedKK);
   EXPECT_EQ(Read("house.ztq"), kInput);
 }
@@ -89,7 +97,7 @@ TEST_F(CliTest, ModeGKAfterOptionsEnd) {
   Write("-x.ztq", kInput);
   const ProcessResult r = Run({"--mode", "GK", "--", "-x.ztq"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, "vorlofix-cli: -x.ztq: written to -x_updated_GK_1.ztq\n");
   EXPECT_NE(r.out.find("  Value: m41, Original: 12.3999996185303, Updated: 12.375\n"),
             std::string::npos)
       << r.out;
@@ -97,13 +105,15 @@ TEST_F(CliTest, ModeGKAfterOptionsEnd) {
   EXPECT_EQ(Files(), (std::set<std::string>{"-x.ztq", "-x_updated_GK_1.ztq"}));
 }
 
-// A file name that is not UTF-8 reaches the file system and the log unchanged.
+// A file name that is not UTF-8 reaches the file system, the log and the
+// reports unchanged.
 TEST_F(CliTest, RawBytesInFileNamesSurvive) {
   const std::string name = "caf\xE9.ztq";
   Write(name, kInput);
   const ProcessResult r = Run({"--mode=KK", name});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, LogKK(name));
+  EXPECT_EQ(r.err, "vorlofix-cli: caf\xE9.ztq: written to caf\xE9_updated_KK_1.ztq\n");
   EXPECT_EQ(Read("caf\xE9_updated_KK_1.ztq"), kFixedKK);
 }
 
@@ -112,6 +122,7 @@ TEST_F(CliTest, RawBytesInFileNamesSurvive) {
 TEST_F(CliTest, LogLinesOfEveryLengthAreWrittenWhole) {
   std::vector<std::string> names;
   std::string expected;
+  std::string reports;
   for (size_t stem = 1; stem <= 20; ++stem) {
     for (const char* mark : {"", "\xC3\xA9", "\xE9"}) {
       for (size_t at : {size_t{0}, stem / 2, stem}) {
@@ -122,13 +133,15 @@ TEST_F(CliTest, LogLinesOfEveryLengthAreWrittenWhole) {
         Write(name, kInput);
         names.push_back(name);
         expected += LogKK(name);
+        reports += "vorlofix-cli: " + name + ": written to " + name.substr(0, name.size() - 4) +
+                   "_updated_KK_1.ztq\n";
       }
     }
   }
   const ProcessResult r = Run(names);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, expected);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err, reports);
 }
 
 // A failing file is reported and the next one still runs, with trc from 0.
@@ -142,8 +155,10 @@ TEST_F(CliTest, FailuresInTheMiddleDoNotStopTheBatch) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, LogKK("a.ztq") + "Opened: missing.ztq\n" + "Opened: bad.ztq\nFound: 2\n" +
                        LogKK("b.ztq"));
-  EXPECT_EQ(r.err, "The specified file was not found.\n"
-                   "'0,5' is not a valid floating point value.\n");
+  EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n"
+                   "vorlofix-cli: missing.ztq: The specified file was not found.\n"
+                   "vorlofix-cli: bad.ztq: '0,5' is not a valid floating point value.\n"
+                   "vorlofix-cli: b.ztq: written to b_updated_KK_1.ztq\n");
   EXPECT_EQ(Read("a_updated_KK_1.ztq"), kFixedKK);
   EXPECT_EQ(Read("b_updated_KK_1.ztq"), kFixedKK);
   EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "bad.ztq", "b.ztq", "a_updated_KK_1.ztq",
@@ -152,9 +167,13 @@ TEST_F(CliTest, FailuresInTheMiddleDoNotStopTheBatch) {
   // On one terminal each report stands right after the log of its own run.
   const ProcessResult merged = Run(args, Capture::Merged);
   EXPECT_EQ(merged.status, 1);
-  EXPECT_EQ(merged.out, LogKK("a.ztq") + "Opened: missing.ztq\n" +
-                            "The specified file was not found.\n" + "Opened: bad.ztq\nFound: 2\n" +
-                            "'0,5' is not a valid floating point value.\n" + LogKK("b.ztq"));
+  EXPECT_EQ(merged.out, LogKK("a.ztq") + "vorlofix-cli: a.ztq: written to a_updated_KK_2.ztq\n" +
+                            "Opened: missing.ztq\n" +
+                            "vorlofix-cli: missing.ztq: The specified file was not found.\n" +
+                            "Opened: bad.ztq\nFound: 2\n" +
+                            "vorlofix-cli: bad.ztq: '0,5' is not a valid floating point value.\n" +
+                            LogKK("b.ztq") +
+                            "vorlofix-cli: b.ztq: written to b_updated_KK_2.ztq\n");
   EXPECT_EQ(Read("b_updated_KK_2.ztq"), kFixedKK);
 }
 
@@ -162,8 +181,8 @@ TEST_F(CliTest, LogThatCannotBeWrittenFailsTheCommand) {
   Write("a.ztq", kInput);
   const ProcessResult r = Run({"a.ztq"}, Capture::OutputIsFull);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            std::string("vorlofix-cli: cannot write the log: ") + std::strerror(ENOSPC) + "\n");
+  EXPECT_EQ(r.err, std::string("vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n") +
+                       "vorlofix-cli: cannot write the log: " + std::strerror(ENOSPC) + "\n");
   EXPECT_EQ(Read("a_updated_KK_1.ztq"), kFixedKK);
 }
 
@@ -175,17 +194,76 @@ TEST_F(CliTest, LogIntoAClosedPipeFailsTheCommandCleanly) {
   Write("a.ztq", big);
   const ProcessResult r = Run({"a.ztq"}, Capture::OutputIsShut);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err,
-            std::string("vorlofix-cli: cannot write the log: ") + std::strerror(EPIPE) + "\n");
+  EXPECT_EQ(r.err, std::string("vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n") +
+                       "vorlofix-cli: cannot write the log: " + std::strerror(EPIPE) + "\n");
   EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "a_updated_KK_1.ztq"}));
 }
+
+// The folder part stays as it was given, neither resolved nor tidied.
+TEST_F(CliTest, WrittenToLinesKeepTheFolderAsGiven) {
+  Write("a.ztq", kInput);
+  Write("a_updated_KK_1.ztq", "taken");
+  Write("sub/b.ztq", kInput);
+  const std::string absolute = (dir_ / "sub" / "b.ztq").string();
+  const ProcessResult r = Run({"a.ztq", "./sub//b.ztq", absolute});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: written to a_updated_KK_2.ztq\n"
+                   "vorlofix-cli: ./sub//b.ztq: written to ./sub//b_updated_KK_1.ztq\n"
+                   "vorlofix-cli: " +
+                       absolute + ": written to " + (dir_ / "sub").string() +
+                       "/b_updated_KK_2.ztq\n");
+  EXPECT_EQ(Read("a_updated_KK_2.ztq"), kFixedKK);
+  EXPECT_EQ(Read("sub/b_updated_KK_2.ztq"), kFixedKK);
+}
+
+struct FailingFile {
+  std::string name;
+  std::string path;                 // the FILE argument
+  std::optional<std::string> bytes; // written there first, when any
+  fs::perms perms;                  // of that file, when written
+  std::string report;               // what follows "vorlofix-cli: PATH: "
+};
+
+void PrintTo(const FailingFile& failing, std::ostream* os) {
+  *os << failing.path;
+}
+
+class CliFailingFileTest : public CliTest, public testing::WithParamInterface<FailingFile> {};
+
+TEST_P(CliFailingFileTest, ReportNamesTheFile) {
+  const FailingFile& failing = GetParam();
+  const bool unreadable =
+      failing.bytes && (failing.perms & fs::perms::owner_read) == fs::perms::none;
+  if (unreadable && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  if (failing.bytes) {
+    Write(failing.path, *failing.bytes);
+    fs::permissions(dir_ / failing.path, failing.perms);
+  }
+  const std::set<std::string> before = Files();
+  const ProcessResult r = Run({failing.path});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vorlofix-cli: " + failing.path + ": " + failing.report + "\n");
+  EXPECT_EQ(Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliFailingFileTest,
+    testing::Values(FailingFile{"Missing", "missing.ztq", std::nullopt, fs::perms::none,
+                                "The specified file was not found."},
+                    FailingFile{"MissingFolder", "nowhere/a.ztq", std::nullopt, fs::perms::none,
+                                "Invalid file name - nowhere/a.ztq."},
+                    FailingFile{"Unreadable", "locked.ztq", kInput, fs::perms::none,
+                                "File access denied."},
+                    FailingFile{"BadValue", "sub/bad.ztq", kBadValue, fs::perms::owner_read,
+                                "'0,5' is not a valid floating point value."}),
+    [](const testing::TestParamInfo<FailingFile>& param) { return param.param.name; });
 
 TEST_F(CliTest, HelpAndVersion) {
   Write("a.ztq", kInput);
   const ProcessResult help = Run({"a.ztq", "--help", "--bogus"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: vorlofix-cli [--mode KK|GK] FILE...\n")) << help.out;
-  EXPECT_NE(help.out.find("--version"), std::string::npos);
+  EXPECT_TRUE(help.out.starts_with(kUsage)) << help.out;
+  EXPECT_NE(help.out.find("\n  --version "), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 
   const ProcessResult version = Run({"--version"});
@@ -215,9 +293,7 @@ TEST_P(CliUsageTest, ExitsWithTwoAndUsage) {
   const ProcessResult r = Run(GetParam().args);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "vorlofix-cli: " + GetParam().complaint +
-                       "\n"
-                       "Usage: vorlofix-cli [--mode KK|GK] FILE...\n"
+  EXPECT_EQ(r.err, "vorlofix-cli: " + GetParam().complaint + "\n" + kUsage +
                        "Try 'vorlofix-cli --help' for more information.\n");
   EXPECT_EQ(Files(), std::set<std::string>{"a.ztq"});
 }
