@@ -35,6 +35,8 @@ CommandLine ParseCommandLine(std::span<char* const> args) {
     } else if (arg == "--version") {
       cmd.action = CommandLine::Action::Version;
       return cmd;
+    } else if (arg == "--quiet" || arg == "-q") {
+      cmd.quiet = true;
     } else if (arg == "--mode") {
       if (++i == args.size()) {
         throw UsageError(u"option '--mode' needs a value (" + ModeChoice() + u")");

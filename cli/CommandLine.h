@@ -20,6 +20,8 @@ struct CommandLine {
   enum class Action { Run, Help, Version };
   Action action = Action::Run;
   const Mode* mode = &kModes.front();
+  // Neither the log nor where each output went; errors are reported all the same.
+  bool quiet = false;
   std::vector<std::u16string> files;
 };
 

@@ -26,9 +26,10 @@ int WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-ConsoleHost::ConsoleHost() : buffer_(new char[kCapacity]) {}
+ConsoleHost::ConsoleHost(bool showLog) : showLog_(showLog), buffer_(new char[kCapacity]) {}
 
 void ConsoleHost::AppendLog(std::string_view line) {
+  if (!showLog_) return;
   const size_t size = line.size() + 1;
   if (kCapacity - used_ < size) {
     Flush();

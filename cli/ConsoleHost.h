@@ -13,7 +13,8 @@ namespace vorlo {
 
 class ConsoleHost final : public FixHost {
 public:
-  ConsoleHost();
+  // Without showLog the log is dropped.
+  explicit ConsoleHost(bool showLog);
 
   // Buffered: a run's log reaches standard output only through Flush.
   void AppendLog(std::string_view line) override;
@@ -34,6 +35,7 @@ public:
   int OutputError() const { return outputError_; }
 
 private:
+  const bool showLog_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;
   int outputError_ = 0;

@@ -17,7 +17,7 @@
 namespace {
 
 std::string Usage() {
-  return "Usage: vorlofix-cli [--mode " + vorlo::ModeTags("|", "|") + "] FILE...\n";
+  return "Usage: vorlofix-cli [--quiet] [--mode " + vorlo::ModeTags("|", "|") + "] FILE...\n";
 }
 
 constexpr const char* kHelpIntro =
@@ -30,6 +30,7 @@ constexpr const char* kHelpIntro =
     "\n";
 
 constexpr const char* kHelpOptions =
+    "  -q, --quiet   leave out the log and where each output was written\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
     "  --            treat every later argument as a FILE\n"
@@ -50,13 +51,15 @@ std::string_view FolderOf(std::string_view path) {
 }
 
 int RunAll(const vorlo::CommandLine& cmd) {
-  vorlo::ConsoleHost host;
+  vorlo::ConsoleHost host(!cmd.quiet);
   bool failed = false;
   for (const std::u16string& file : cmd.files) {
     const std::string path = vorlo::ToUtf8(file);
     try {
       vorlo::FixRun(file, *cmd.mode, host);
-      host.Report(Line(path, "written to " + std::string(FolderOf(path)) + host.OutputName()));
+      if (!cmd.quiet) {
+        host.Report(Line(path, "written to " + std::string(FolderOf(path)) + host.OutputName()));
+      }
     } catch (const vorlo::Error& e) {
       host.Report(Line(path, vorlo::ToUtf8(vorlo::ErrorReportText(e.Message()))));
       failed = true;

@@ -47,7 +47,7 @@ std::string LogKK(const std::string& input) {
          "Lines processed: 1\n";
 }
 
-const std::string kUsage = "Usage: vorlofix-cli [--mode KK|GK] FILE...\n";
+const std::string kUsage = "Usage: vorlofix-cli [--quiet] [--mode KK|GK] FILE...\n";
 
 class CliTest : public testing::Test {
 protected:
@@ -199,6 +199,19 @@ TEST_F(CliTest, LogIntoAClosedPipeFailsTheCommandCleanly) {
   EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "a_updated_KK_1.ztq"}));
 }
 
+TEST_F(CliTest, QuietLeavesOutTheLogAndWhereOutputsWent) {
+  Write("a.ztq", kInput);
+  for (const char* quiet : {"--quiet", "-q"}) {
+    SCOPED_TRACE(quiet);
+    const ProcessResult r = Run({"a.ztq", quiet, "missing.ztq"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "vorlofix-cli: missing.ztq: The specified file was not found.\n");
+  }
+  EXPECT_EQ(Read("a_updated_KK_1.ztq"), kFixedKK);
+  EXPECT_EQ(Read("a_updated_KK_2.ztq"), kFixedKK);
+}
+
 // The folder part stays as it was given, neither resolved nor tidied.
 TEST_F(CliTest, WrittenToLinesKeepTheFolderAsGiven) {
   Write("a.ztq", kInput);
@@ -263,6 +276,7 @@ TEST_F(CliTest, HelpAndVersion) {
   const ProcessResult help = Run({"a.ztq", "--help", "--bogus"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with(kUsage)) << help.out;
+  EXPECT_NE(help.out.find("\n  -q, --quiet "), std::string::npos) << help.out;
   EXPECT_NE(help.out.find("\n  --version "), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
 
@@ -303,6 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadArguments{"NoFile", {}, "no FILE given"},
         BadArguments{"ModeButNoFile", {"--mode", "GK"}, "no FILE given"},
+        BadArguments{"QuietButNoFile", {"-q"}, "no FILE given"},
         BadArguments{"UnknownOption", {"a.ztq", "--bogus"}, "unknown option '--bogus'"},
         BadArguments{"ShortOption", {"a.ztq", "-m", "GK"}, "unknown option '-m'"},
         BadArguments{
