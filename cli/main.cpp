@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
   // run halfway: the failed write is reported and the run finishes cleanly.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
+#ifdef SIGXFSZ
+  // Past a file-size limit a write fails like any other, and the run reports it.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   vorlo::CommandLine cmd;
   try {
     cmd = vorlo::ParseCommandLine(

@@ -47,6 +47,12 @@ std::string LogKK(const std::string& input) {
          "Lines processed: 1\n";
 }
 
+ProcessOptions Capturing(Capture capture) {
+  ProcessOptions options;
+  options.capture = capture;
+  return options;
+}
+
 const std::string kUsage = "Usage: vorlofix-cli [--quiet] [--mode KK|GK] FILE...\n";
 
 class CliTest : public testing::Test {
@@ -75,8 +81,8 @@ protected:
     }
     return names;
   }
-  ProcessResult Run(const std::vector<std::string>& args, Capture capture = Capture::Separate) {
-    return RunProcess(VORLOFIX_CLI, args, dir_, capture);
+  ProcessResult Run(const std::vector<std::string>& args, const ProcessOptions& options = {}) {
+    return RunProcess(VORLOFIX_CLI, args, dir_, options);
   }
 
   fs::path dir_;
@@ -165,7 +171,7 @@ TEST_F(CliTest, FailuresInTheMiddleDoNotStopTheBatch) {
                                             "b_updated_KK_1.ztq"}));
 
   // On one terminal each report stands right after the log of its own run.
-  const ProcessResult merged = Run(args, Capture::Merged);
+  const ProcessResult merged = Run(args, Capturing(Capture::Merged));
   EXPECT_EQ(merged.status, 1);
   EXPECT_EQ(merged.out, LogKK("a.ztq") + "vorlofix-cli: a.ztq: written to a_updated_KK_2.ztq\n" +
                             "Opened: missing.ztq\n" +
@@ -179,7 +185,7 @@ TEST_F(CliTest, FailuresInTheMiddleDoNotStopTheBatch) {
 
 TEST_F(CliTest, LogThatCannotBeWrittenFailsTheCommand) {
   Write("a.ztq", kInput);
-  const ProcessResult r = Run({"a.ztq"}, Capture::OutputIsFull);
+  const ProcessResult r = Run({"a.ztq"}, Capturing(Capture::OutputIsFull));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, std::string("vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n") +
                        "vorlofix-cli: cannot write the log: " + std::strerror(ENOSPC) + "\n");
@@ -192,7 +198,7 @@ TEST_F(CliTest, LogIntoAClosedPipeFailsTheCommandCleanly) {
   std::string big = "<stones>\n";
   for (int i = 0; i < 3000; ++i) big += "<translation m41=\"0.96\" m42=\"0.29\" m43=\"-0.34\"/>\n";
   Write("a.ztq", big);
-  const ProcessResult r = Run({"a.ztq"}, Capture::OutputIsShut);
+  const ProcessResult r = Run({"a.ztq"}, Capturing(Capture::OutputIsShut));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, std::string("vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n") +
                        "vorlofix-cli: cannot write the log: " + std::strerror(EPIPE) + "\n");
@@ -227,6 +233,25 @@ TEST_F(CliTest, WrittenToLinesKeepTheFolderAsGiven) {
                        "/b_updated_KK_2.ztq\n");
   EXPECT_EQ(Read("a_updated_KK_2.ztq"), kFixedKK);
   EXPECT_EQ(Read("sub/b_updated_KK_2.ztq"), kFixedKK);
+}
+
+// Past RLIMIT_FSIZE a write fails with EFBIG like any other write error: the
+// run reports it and leaves nothing behind, and the next FILE runs.
+TEST_F(CliTest, FileSizeLimitFailsTheRunNotTheCommand) {
+  constexpr rlim_t kLimit = 64 * 1024;
+  std::string big = kInput;
+  while (big.size() < 3 * kLimit) big += std::string(99, 'x') + "\r\n";
+  Write("big.ztq", big);
+  Write("small.ztq", kInput);
+  ProcessOptions options;
+  options.fileSizeLimit = kLimit;
+  const ProcessResult r = Run({"big.ztq", "small.ztq"}, options);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vorlofix-cli: big.ztq: I/O error " + std::to_string(EFBIG) +
+                       ".\n"
+                       "vorlofix-cli: small.ztq: written to small_updated_KK_1.ztq\n");
+  EXPECT_EQ(Files(), (std::set<std::string>{"big.ztq", "small.ztq", "small_updated_KK_1.ztq"}));
+  EXPECT_EQ(Read("small_updated_KK_1.ztq"), kFixedKK);
 }
 
 struct FailingFile {

@@ -26,7 +26,8 @@ std::string ReadAll(std::FILE* file) {
 } // namespace
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& workDir, Capture capture) {
+                         const std::filesystem::path& workDir, const ProcessOptions& options) {
+  const Capture capture = options.capture;
   const File out(std::tmpfile());
   const File err(std::tmpfile());
   if (!out || !err) throw std::runtime_error("tmpfile failed");
@@ -35,6 +36,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+
+  const rlimit fileSize{options.fileSizeLimit, options.fileSizeLimit};
 
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
@@ -47,7 +50,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     }
     const int errFd = capture == Capture::Merged ? outFd : ::fileno(err.get());
     if (outFd < 0 || ::dup2(outFd, STDOUT_FILENO) < 0 || ::dup2(errFd, STDERR_FILENO) < 0 ||
-        ::chdir(workDir.c_str()) != 0) {
+        ::chdir(workDir.c_str()) != 0 ||
+        (fileSize.rlim_cur != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)) {
       ::_exit(127);
     }
     ::execv(program.c_str(), argv.data());

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 enum class Capture {
@@ -12,6 +13,11 @@ enum class Capture {
   OutputIsShut, // standard output into a pipe nobody reads, standard error captured
 };
 
+struct ProcessOptions {
+  Capture capture = Capture::Separate;
+  rlim_t fileSizeLimit = RLIM_INFINITY; // RLIMIT_FSIZE of the program, in bytes
+};
+
 struct ProcessResult {
   int status = -1; // exit status, or minus the signal that ended the program
   std::string out; // the merged stream, with Capture::Merged
@@ -19,4 +25,4 @@ struct ProcessResult {
 };
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                         const std::filesystem::path& workDir, Capture capture);
+                         const std::filesystem::path& workDir, const ProcessOptions& options);
