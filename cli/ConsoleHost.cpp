@@ -1,6 +1,8 @@
 #include "ConsoleHost.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -26,9 +28,16 @@ int WriteAll(int fd, std::string_view bytes) {
 
 } // namespace
 
-ConsoleHost::ConsoleHost(bool showLog) : showLog_(showLog), buffer_(new char[kCapacity]) {}
+ConsoleHost::ConsoleHost(bool showLog) : showLog_(showLog), buffer_(new char[kCapacity]) {
+  // Test hook: the process stops itself (SIGSTOP) once, on being handed this log line.
+  if (const char* line = std::getenv("VORLOFIX_STOP_AT_LOG_LINE")) stopAt_ = line;
+}
 
 void ConsoleHost::AppendLog(std::string_view line) {
+  if (stopAt_ && line == *stopAt_) {
+    stopAt_.reset();
+    std::raise(SIGSTOP);
+  }
   if (!showLog_) return;
   const size_t size = line.size() + 1;
   if (kCapacity - used_ < size) {

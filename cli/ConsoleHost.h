@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,7 @@ private:
   size_t used_ = 0;
   int outputError_ = 0;
   std::string outputName_;
+  std::optional<std::string> stopAt_;
 };
 
 } // namespace vorlo

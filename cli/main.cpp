@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "ConsoleHost.h"
 #include "ModeHelp.h"
+#include "StopOnSignals.h"
 #include "base/Utf8.h"
 #include "run/ErrorReportText.h"
 #include "run/FixRun.h"
@@ -26,7 +27,8 @@ constexpr const char* kHelpIntro =
     "\"_updated_\", the mode, \"_\" and the first free number, with the extension\n"
     ".ztq; the FILE itself is never changed. The log goes to standard output.\n"
     "Standard error gets one line per FILE: where its output was written, or\n"
-    "why it failed; the next FILE is fixed all the same.\n"
+    "why it failed; the next FILE is fixed all the same. SIGINT, SIGTERM or\n"
+    "SIGHUP cancels the run underway, leaving no output, and the FILEs after it.\n"
     "\n";
 
 constexpr const char* kHelpOptions =
@@ -36,7 +38,7 @@ constexpr const char* kHelpOptions =
     "  --            treat every later argument as a FILE\n"
     "\n"
     "Exit status: 0 when every FILE was fixed, 1 when any failed, 2 for bad\n"
-    "arguments.\n";
+    "arguments, 128 + N when it got signal N.\n";
 
 // A report on one FILE, named as it was given.
 std::string Line(std::string_view path, std::string_view text) {
@@ -52,14 +54,22 @@ std::string_view FolderOf(std::string_view path) {
 
 int RunAll(const vorlo::CommandLine& cmd) {
   vorlo::ConsoleHost host(!cmd.quiet);
+  const vorlo::StopOnSignals signals(host);
   bool failed = false;
   for (const std::u16string& file : cmd.files) {
     const std::string path = vorlo::ToUtf8(file);
+    if (signals.Received() != 0) {
+      host.Report(Line(path, "cancelled"));
+      break;
+    }
     try {
       vorlo::FixRun(file, *cmd.mode, host);
       if (!cmd.quiet) {
         host.Report(Line(path, "written to " + std::string(FolderOf(path)) + host.OutputName()));
       }
+    } catch (const vorlo::Cancelled&) {
+      host.Report(Line(path, "cancelled"));
+      break;
     } catch (const vorlo::Error& e) {
       host.Report(Line(path, vorlo::ToUtf8(vorlo::ErrorReportText(e.Message()))));
       failed = true;
@@ -71,6 +81,9 @@ int RunAll(const vorlo::CommandLine& cmd) {
                 std::strerror(host.OutputError()));
     failed = true;
   }
+  // Even when the signal came too late to cancel anything, the caller learns
+  // of it, as a shell script must to stop in turn.
+  if (const int signal = signals.Received()) return 128 + signal;
   return failed ? 1 : 0;
 }
 

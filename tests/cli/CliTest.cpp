@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -45,6 +46,12 @@ std::string LogKK(const std::string& input) {
          "Work done. \n"
          "Total lines: 3\n"
          "Lines processed: 1\n";
+}
+
+// The log of kInput up to where a run stopped after its translation line stands.
+std::string LogUpToItsEnd(const std::string& input) {
+  const std::string log = LogKK(input);
+  return log.substr(0, log.find("Work done."));
 }
 
 ProcessOptions Capturing(Capture capture) {
@@ -235,6 +242,23 @@ TEST_F(CliTest, WrittenToLinesKeepTheFolderAsGiven) {
   EXPECT_EQ(Read("sub/b_updated_KK_2.ztq"), kFixedKK);
 }
 
+// A file that takes the chosen name while the run is underway: the output
+// goes to the next number, and the line names that.
+TEST_F(CliTest, WrittenToNamesTheNameTakenLast) {
+  Write("a.ztq", kInput);
+  ProcessOptions options;
+  options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=Found: 2"};
+  options.onStop = [this](pid_t pid) {
+    Write("a_updated_KK_1.ztq", "taken");
+    ::kill(pid, SIGCONT);
+  };
+  const ProcessResult r = Run({"a.ztq"}, options);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: written to a_updated_KK_2.ztq\n");
+  EXPECT_EQ(Read("a_updated_KK_1.ztq"), "taken");
+  EXPECT_EQ(Read("a_updated_KK_2.ztq"), kFixedKK);
+}
+
 // Past RLIMIT_FSIZE a write fails with EFBIG like any other write error: the
 // run reports it and leaves nothing behind, and the next FILE runs.
 TEST_F(CliTest, FileSizeLimitFailsTheRunNotTheCommand) {
@@ -295,6 +319,87 @@ INSTANTIATE_TEST_SUITE_P(
                     FailingFile{"BadValue", "sub/bad.ztq", kBadValue, fs::perms::owner_read,
                                 "'0,5' is not a valid floating point value."}),
     [](const testing::TestParamInfo<FailingFile>& param) { return param.param.name; });
+
+struct Interruption {
+  std::string name;
+  std::string stopAt;       // the log line the run is held at
+  std::vector<int> signals; // sent while it is held
+  int status;
+  std::string out;
+  std::string err;
+  std::set<std::string> files; // besides a.ztq and b.ztq
+};
+
+void PrintTo(const Interruption& interruption, std::ostream* os) {
+  *os << "held at '" << interruption.stopAt << "'";
+}
+
+class CliSignalTest : public CliTest, public testing::WithParamInterface<Interruption> {};
+
+// The run underway ends as cancelled, leaving no file, staged or named; the
+// FILEs after it never run.
+TEST_P(CliSignalTest, CancelsTheRunAndTheRest) {
+  const Interruption& interruption = GetParam();
+  Write("a.ztq", kInput);
+  Write("b.ztq", kInput);
+  ProcessOptions options;
+  options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=" + interruption.stopAt};
+  options.onStop = [&interruption](pid_t pid) {
+    for (const int signal : interruption.signals) ::kill(pid, signal);
+    ::kill(pid, SIGCONT);
+  };
+  const ProcessResult r = Run({"a.ztq", "b.ztq"}, options);
+  EXPECT_EQ(r.status, interruption.status);
+  EXPECT_EQ(r.out, interruption.out);
+  EXPECT_EQ(r.err, interruption.err);
+  std::set<std::string> files = interruption.files;
+  files.insert({"a.ztq", "b.ztq"});
+  EXPECT_EQ(Files(), files);
+  EXPECT_EQ(Read("a.ztq"), kInput);
+  EXPECT_EQ(Read("b.ztq"), kInput);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliSignalTest,
+    testing::Values(Interruption{"IntBeforeTheFirstLine",
+                                 "Opened: a.ztq",
+                                 {SIGINT},
+                                 130,
+                                 "Opened: a.ztq\n",
+                                 "vorlofix-cli: a.ztq: cancelled\n",
+                                 {}},
+                    Interruption{"TermMidRun",
+                                 "Found: 2",
+                                 {SIGTERM},
+                                 143,
+                                 LogUpToItsEnd("a.ztq"),
+                                 "vorlofix-cli: a.ztq: cancelled\n",
+                                 {}},
+                    Interruption{"HupMidRun",
+                                 "Found: 2",
+                                 {SIGHUP},
+                                 129,
+                                 LogUpToItsEnd("a.ztq"),
+                                 "vorlofix-cli: a.ztq: cancelled\n",
+                                 {}},
+                    // Linux delivers the pending SIGINT first, SIGTERM while it winds up.
+                    Interruption{"SecondSignalChangesNothing",
+                                 "Found: 2",
+                                 {SIGINT, SIGTERM},
+                                 130,
+                                 LogUpToItsEnd("a.ztq"),
+                                 "vorlofix-cli: a.ztq: cancelled\n",
+                                 {}},
+                    // Too late for a.ztq, whose run has no line left to stop at.
+                    Interruption{"IntAfterTheLastLine",
+                                 "Lines processed: 1",
+                                 {SIGINT},
+                                 130,
+                                 LogKK("a.ztq"),
+                                 "vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n"
+                                 "vorlofix-cli: b.ztq: cancelled\n",
+                                 {"a_updated_KK_1.ztq"}}),
+    [](const testing::TestParamInfo<Interruption>& param) { return param.param.name; });
 
 TEST_F(CliTest, HelpAndVersion) {
   Write("a.ztq", kInput);

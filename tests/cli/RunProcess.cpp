@@ -37,6 +37,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) environment.emplace_back(*entry);
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   const rlimit fileSize{options.fileSizeLimit, options.fileSizeLimit};
 
   const pid_t pid = ::fork();
@@ -54,12 +60,18 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
         (fileSize.rlim_cur != RLIM_INFINITY && ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)) {
       ::_exit(127);
     }
-    ::execv(program.c_str(), argv.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(127);
   }
 
   int wstatus = 0;
-  if (::waitpid(pid, &wstatus, 0) != pid) throw std::runtime_error("waitpid failed");
+  for (;;) {
+    if (::waitpid(pid, &wstatus, options.onStop ? WUNTRACED : 0) != pid) {
+      throw std::runtime_error("waitpid failed");
+    }
+    if (!WIFSTOPPED(wstatus)) break;
+    options.onStop(pid);
+  }
   ProcessResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
   result.out = ReadAll(out.get());

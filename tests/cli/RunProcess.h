@@ -1,9 +1,12 @@
-// Runs a program to its end and captures what it wrote.
+// Runs a program to its end and captures what it wrote; a program that stops
+// itself on the way is handed to the caller to go on.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/types.h>
 #include <vector>
 
 enum class Capture {
@@ -15,7 +18,10 @@ enum class Capture {
 
 struct ProcessOptions {
   Capture capture = Capture::Separate;
+  std::vector<std::string> environment; // "NAME=value", added to this process's own
   rlim_t fileSizeLimit = RLIM_INFINITY; // RLIMIT_FSIZE of the program, in bytes
+  // Called with its pid whenever the program has stopped; must let it go on.
+  std::function<void(pid_t)> onStop;
 };
 
 struct ProcessResult {
