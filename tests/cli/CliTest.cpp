@@ -271,7 +271,8 @@ TEST_F(CliTest, FileSizeLimitFailsTheRunNotTheCommand) {
   options.fileSizeLimit = kLimit;
   const ProcessResult r = Run({"big.ztq", "small.ztq"}, options);
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "vorlofix-cli: big.ztq: I/O error " + std::to_string(EFBIG) +
+  EXPECT_EQ(r.err, "vorlofix-cli: big.ztq: I/O error " + std::to_string(EFBIG) + ": " +
+                       std::strerror(EFBIG) +
                        ".\n"
                        "vorlofix-cli: small.ztq: written to small_updated_KK_1.ztq\n");
   EXPECT_EQ(Files(), (std::set<std::string>{"big.ztq", "small.ztq", "small_updated_KK_1.ztq"}));
