@@ -32,7 +32,7 @@ void ThreadedRun::Start(std::u16string inputPath, const vorlo::Mode& mode) {
   ClearStop();
   pendingLog_.clear();
   thread_ = std::thread([this, path = std::move(inputPath), mode] {
-    vorlo::RunCounts counts{0, 0};
+    vorlo::RunCounts counts{0, 0, 0};
     std::exception_ptr error;
     try {
       counts = vorlo::FixRun(path, mode, *this);

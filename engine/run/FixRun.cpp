@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace vorlo {
@@ -80,8 +81,9 @@ private:
   std::chrono::steady_clock::time_point reported_{};
 };
 
-// Copies the lines, snapping the translation lines of stones sections.
-RunCounts CopyLines(InputFile& input, OutputFile& output, const Mode& mode, FixHost& host) {
+// Copies the lines, snapping the translation lines of stones sections; with
+// no output, only counts.
+RunCounts CopyLines(InputFile& input, OutputFile* output, const Mode& mode, FixHost& host) {
   const Attribute coordinates[] = {
       {"m41", mode.xyDivisor}, {"m42", mode.zDivisor}, {"m43", mode.xyDivisor}};
   LineFixer fixer(coordinates, kZtqFormat, host);
@@ -93,7 +95,7 @@ RunCounts CopyLines(InputFile& input, OutputFile& output, const Mode& mode, FixH
     throw InputRefused(u"The file is UTF-16 text and cannot be read as a ZTQ file");
   }
 
-  RunCounts counts{0, 0};
+  RunCounts counts{0, 0, 0};
   bool inStones = false;
   // "Found: " and a line number, rebuilt in place for every translation line.
   constexpr std::string_view kFound = "Found: ";
@@ -115,10 +117,10 @@ RunCounts CopyLines(InputFile& input, OutputFile& output, const Mode& mode, FixH
       host.AppendLog({found, kFound.size() + IntegerTo(found + kFound.size(), counts.lines)});
       line.assign(text);
       fixer.Fix(line);
-      output.WriteLine(line);
+      if (output) output->WriteLine(line);
       counts.translationLines = Next(counts.translationLines);
-    } else {
-      output.WriteLine(text);
+    } else if (output) {
+      output->WriteLine(text);
     }
   }
   pacer.Finish();
@@ -128,25 +130,31 @@ RunCounts CopyLines(InputFile& input, OutputFile& output, const Mode& mode, FixH
   if (reader.LinesJoinedByCr()) {
     throw InputRefused(u"Lines end in CR alone and would be joined into one");
   }
+  counts.changedValues = fixer.ChangedValues();
   return counts;
 }
 
 } // namespace
 
-RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host) {
+RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host, RunKind kind) {
   // Our own copy: events the host handles below may change what the caller holds.
   const std::u16string input(inputPath);
   const PathParts parts = SplitPath(input);
   host.SetInputName(ToUtf8(parts.fileName));
-  OutputNames names(parts.folder, parts.fileName, mode.tag, host);
+  std::optional<OutputNames> names;
+  if (kind == RunKind::Fix) names.emplace(parts.folder, parts.fileName, mode.tag, host);
 
   host.AppendLog("Opened: " + ToUtf8(input));
   RunCounts counts;
   try {
     InputFile inputFile(input);
-    OutputFile output(parts.folder, names.Name(), inputFile);
-    counts = CopyLines(inputFile, output, mode, host);
-    names.Publish(output);
+    if (names) {
+      OutputFile output(parts.folder, names->Name(), inputFile);
+      counts = CopyLines(inputFile, &output, mode, host);
+      names->Publish(output);
+    } else {
+      counts = CopyLines(inputFile, nullptr, mode, host);
+    }
   } catch (const std::bad_alloc&) {
     // The output is gone with the unwinding; memory is back for the report.
     throw OutOfMemory();

@@ -10,14 +10,20 @@
 
 namespace vorlo {
 
-// What a run counted; both counts wrap at 32 bits.
+// What a run counted; the line counts wrap at 32 bits.
 struct RunCounts {
   int32_t lines;
   int32_t translationLines;
+  uint64_t changedValues; // attribute texts the output has differently
 };
+
+// Fix writes the output; Check only counts what would change, choosing and
+// writing no output at all.
+enum class RunKind { Fix, Check };
 
 // Runs to the end or throws a vorlo::Error. The input is never changed and a
 // failed run leaves no output behind.
-RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host);
+RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host,
+                 RunKind kind = RunKind::Fix);
 
 } // namespace vorlo

@@ -157,6 +157,7 @@ void LineFixer::FixAttribute(std::string& line, const Target& target) {
   // Nearly always the only occurrence: the line is changed where it stands.
   if (Find(text, oldText, nameAt + oldText.size(), pair) == text.npos) {
     line.replace(nameAt + name.size(), oldText.size() - name.size(), newTail);
+    ++changedValues_;
     return;
   }
   scratch_.clear();
@@ -165,6 +166,7 @@ void LineFixer::FixAttribute(std::string& line, const Target& target) {
     scratch_.append(text.data() + from, at - from);
     scratch_.append(name).append(newTail);
     from = at + oldText.size();
+    ++changedValues_;
   }
   scratch_.append(text.data() + from, text.size() - from);
   line.swap(scratch_);

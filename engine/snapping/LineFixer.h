@@ -35,6 +35,10 @@ public:
   // attribute that fails, which is not logged.
   void Fix(std::string& line);
 
+  // Attribute texts replaced by a different text so far, every occurrence
+  // counted: the values whose text in the output differs from the input's.
+  uint64_t ChangedValues() const { return changedValues_; }
+
 private:
   struct Target {
     std::string name;
@@ -50,6 +54,7 @@ private:
   LogSink& log_;
   std::string logLine_; // built here, and the replacement text with it
   std::string scratch_; // a line with several occurrences, rebuilt
+  uint64_t changedValues_ = 0;
 
   // Where the names of the current line that begin with the same two bytes
   // can first be: m41, m42 and m43 share theirs, so the second and third

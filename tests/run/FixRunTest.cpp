@@ -126,6 +126,46 @@ const ContentCase kContentCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, FixRunContent, ::testing::ValuesIn(kContentCases),
                          [](const auto& param) { return std::string(param.param.title); });
 
+// A check run logs as a fix run does and counts the attribute texts the
+// output would hold differently, every occurrence; it writes nothing and
+// chooses no output name.
+struct CheckCase {
+  const char* title;
+  std::string line;
+  uint64_t changed;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  *os << c.title;
+}
+
+class FixRunCheck : public RunFixture, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(FixRunCheck, CountsChangesAndWritesNothing) {
+  const CheckCase& c = GetParam();
+  const auto input = folder / "house.ztq";
+  WriteBytes(input, "<stones>\n" + c.line + "\n");
+
+  ASSERT_EQ(Fix(input, RunKind::Check), "");
+
+  EXPECT_EQ(counts.changedValues, c.changed);
+  EXPECT_EQ(counts.translationLines, 1);
+  EXPECT_EQ(host.log.back(), "Lines processed: 1");
+  EXPECT_TRUE(host.outputNames.empty());
+  EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"house.ztq"});
+}
+
+const CheckCase kCheckCases[] = {
+    {"AllSnap", kTranslation, 3},
+    {"OnTheGridAlready", R"(<translation m41="0.3" m42="0.2" m43="-1"/>)", 0},
+    {"RewrittenForm", R"(<translation m41="1.50" m42="0.2"/>)", 1},
+    {"OtherCharactersAfterTheName", R"(<translation m41:"12"/>)", 1},
+    {"RepeatedText", R"(<translation m41="0.31" m41="0.31" m43="0.3"/>)", 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, FixRunCheck, ::testing::ValuesIn(kCheckCases),
+                         [](const auto& param) { return std::string(param.param.title); });
+
 // Lines of every length up to beyond the run's blocks, both line ends and
 // translation lines scattered over block boundaries.
 using FixRunFile = RunFixture;

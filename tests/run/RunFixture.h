@@ -40,11 +40,11 @@ public:
 class RunFixture : public ::testing::Test {
 protected:
   // Runs on the file; the error's message, or "" when the run succeeds.
-  std::string Fix(const std::filesystem::path& input) {
+  std::string Fix(const std::filesystem::path& input, RunKind kind = RunKind::Fix) {
     errorCode = 0;
-    counts = {-1, -1};
+    counts = {-1, -1, 0};
     try {
-      counts = FixRun(FromUtf8(input.string()), mode, host);
+      counts = FixRun(FromUtf8(input.string()), mode, host, kind);
       return "";
     } catch (const FileError& e) {
       errorCode = e.Code();
@@ -60,7 +60,7 @@ protected:
 
   TempFolder folder;
   Mode mode = kModes.front();
-  RunCounts counts{-1, -1}; // of the last run that succeeded
+  RunCounts counts{-1, -1, 0}; // of the last run that succeeded
   RecordingHost host;
   int32_t errorCode = 0; // of the last FileError
 };
