@@ -3,6 +3,7 @@
 #include "ModeHelp.h"
 #include "base/Utf8.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace vorlo {
@@ -13,9 +14,20 @@ std::u16string ModeChoice() {
   return FromUtf8(ModeTags(", ", " or "));
 }
 
-const Mode* ModeNamed(std::string_view tag) {
-  if (const Mode* mode = FindMode(tag)) return mode;
-  throw UsageError(u"invalid mode '" + FromUtf8(tag) + u"' (use " + ModeChoice() + u")");
+char AsciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// ASCII only: a tag is ASCII, and a locale must not decide which mode runs.
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
+}
+
+const Mode* ModeNamed(std::string_view name) {
+  for (const Mode& mode : kModes) {
+    if (SameIgnoringCase(mode.tag, name)) return &mode;
+  }
+  throw UsageError(u"invalid mode '" + FromUtf8(name) + u"' (use " + ModeChoice() + u")");
 }
 
 } // namespace
@@ -29,17 +41,19 @@ CommandLine ParseCommandLine(std::span<char* const> args) {
       cmd.files.push_back(FromUtf8(arg));
     } else if (arg == "--") {
       options = false;
-    } else if (arg == "--help") {
+    } else if (arg == "--help" || arg == "-h") {
       cmd.action = CommandLine::Action::Help;
       return cmd;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-V") {
       cmd.action = CommandLine::Action::Version;
       return cmd;
     } else if (arg == "--quiet" || arg == "-q") {
       cmd.quiet = true;
-    } else if (arg == "--mode") {
+    } else if (arg == "--check") {
+      cmd.check = true;
+    } else if (arg == "--mode" || arg == "-m") {
       if (++i == args.size()) {
-        throw UsageError(u"option '--mode' needs a value (" + ModeChoice() + u")");
+        throw UsageError(u"option '" + FromUtf8(arg) + u"' needs a value (" + ModeChoice() + u")");
       }
       cmd.mode = ModeNamed(args[i]);
     } else if (arg.starts_with("--mode=")) {

@@ -22,11 +22,14 @@ struct CommandLine {
   const Mode* mode = &kModes.front();
   // Neither the log nor where each output went; errors are reported all the same.
   bool quiet = false;
+  // Count what would change instead of writing outputs.
+  bool check = false;
   std::vector<std::u16string> files;
 };
 
 // Options may stand anywhere before "--"; the first --help or --version wins.
-// Throws UsageError for an unknown option, a missing or bad mode, or no file.
+// A mode is named in any case. Throws UsageError for an unknown option, a
+// missing or bad mode, or no file.
 CommandLine ParseCommandLine(std::span<char* const> args);
 
 } // namespace vorlo

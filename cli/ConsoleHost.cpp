@@ -38,7 +38,10 @@ void ConsoleHost::AppendLog(std::string_view line) {
     stopAt_.reset();
     std::raise(SIGSTOP);
   }
-  if (!showLog_) return;
+  if (showLog_) Print(line);
+}
+
+void ConsoleHost::Print(std::string_view line) {
   const size_t size = line.size() + 1;
   if (kCapacity - used_ < size) {
     Flush();

@@ -26,13 +26,15 @@ public:
   // The last output name the run told: the name its output was published under.
   const std::string& OutputName() const { return outputName_; }
 
+  // One line to standard output whatever showLog says, buffered with the log.
+  void Print(std::string_view line);
   void Flush();
   // One line to standard error; flushes the log first, so that a report
   // follows the lines before it.
   void Report(std::string_view line);
 
   // The errno of the first failed write to standard output, 0 when none
-  // failed; the log is dropped from then on.
+  // failed; what goes there is dropped from then on.
   int OutputError() const { return outputError_; }
 
 private:

@@ -3,6 +3,8 @@
 #include "numbers/FormatDecimal.h"
 #include "run/Modes.h"
 
+#include <algorithm>
+
 namespace vorlo {
 
 namespace {
@@ -28,14 +30,15 @@ std::string ModeTags(std::string_view separator, std::string_view lastSeparator)
   return tags;
 }
 
-std::string ModeHelp() {
-  const std::string option = "  --mode " + ModeTags("|", "|") + "  ";
-  std::string help = option + "grid steps: ";
-  for (size_t i = 0; i < kModes.size(); ++i) {
-    if (i > 0) help += std::string(option.size(), ' ');
-    help.append(kModes[i].tag).append(" ").append(GridSteps(kModes[i]));
-    if (i == 0) help += " (default)";
-    help += i + 1 < kModes.size() ? ";\n" : "\n";
+std::string ModeHelp(size_t indent) {
+  size_t width = 0;
+  for (const Mode& mode : kModes) width = std::max(width, mode.tag.size());
+  std::string help;
+  for (const Mode& mode : kModes) {
+    help.append(indent, ' ').append(mode.tag).append(width + 2 - mode.tag.size(), ' ');
+    help += GridSteps(mode);
+    if (&mode == &kModes.front()) help += " (default)";
+    help += '\n';
   }
   return help;
 }

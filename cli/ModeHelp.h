@@ -1,6 +1,7 @@
 // What vorlofix-cli says about the modes, read from the mode table.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,7 @@ namespace vorlo {
 // The tags joined by separator, the last two by lastSeparator: "KK or GK".
 std::string ModeTags(std::string_view separator, std::string_view lastSeparator);
 
-// The help's lines for --mode: each mode's grid steps, the default marked.
-std::string ModeHelp();
+// One line per mode, indented: its tag, its grid steps, the default marked.
+std::string ModeHelp(size_t indent);
 
 } // namespace vorlo

@@ -18,27 +18,39 @@
 namespace {
 
 std::string Usage() {
-  return "Usage: vorlofix-cli [--quiet] [--mode " + vorlo::ModeTags("|", "|") + "] FILE...\n";
+  return "Usage: vorlofix-cli [--check] [--quiet] [--mode " + vorlo::ModeTags("|", "|") +
+         "] FILE...\n";
 }
 
 constexpr const char* kHelpIntro =
     "Snaps the mispositioned stones of Vorlo ZTQ files onto the grid of a mode.\n"
-    "Each FILE is copied to a new file beside it, named after its base name,\n"
-    "\"_updated_\", the mode, \"_\" and the first free number, with the extension\n"
-    ".ztq; the FILE itself is never changed. The log goes to standard output.\n"
-    "Standard error gets one line per FILE: where its output was written, or\n"
-    "why it failed; the next FILE is fixed all the same. SIGINT, SIGTERM or\n"
-    "SIGHUP cancels the run underway, leaving no output, and the FILEs after it.\n"
-    "\n";
+    "Each FILE is copied to a new file beside it, NAME_updated_MODE_N.ztq, with\n"
+    "NAME the FILE's base name and N the first free number; the FILE itself is\n"
+    "never changed. The log goes to standard output. Standard error gets one\n"
+    "line per FILE, \"vorlofix-cli: FILE: written to OUTPUT\" or why it failed;\n"
+    "the next FILE runs all the same. SIGINT, SIGTERM or SIGHUP cancels the run\n"
+    "underway, leaving no output, and the FILEs after it.\n"
+    "\n"
+    "Options:\n"
+    "  -m, --mode MODE  snap onto the grid steps of MODE, named in any case:\n";
+
+// The column the descriptions of the options start in.
+constexpr size_t kDescriptionColumn = 19;
 
 constexpr const char* kHelpOptions =
-    "  -q, --quiet   leave out the log and where each output was written\n"
-    "  --help        show this help and exit\n"
-    "  --version     show the version and exit\n"
-    "  --            treat every later argument as a FILE\n"
+    "  --check          write no file and no log; print \"FILE: N values would\n"
+    "                   change\" on standard output for each FILE checked\n"
+    "  -q, --quiet      leave out the log and where each output was written\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n"
+    "  --               treat every later argument as a FILE\n"
     "\n"
-    "Exit status: 0 when every FILE was fixed, 1 when any failed, 2 for bad\n"
-    "arguments, 128 + N when it got signal N.\n";
+    "Exit status:\n"
+    "  0      every FILE was fixed; with --check, no value would change\n"
+    "  1      some FILE failed, or standard output could not be written\n"
+    "  2      bad arguments; nothing ran\n"
+    "  3      with --check: no FILE failed, and some value would change\n"
+    "  128+N  got signal N (130 for SIGINT, 143 for SIGTERM)\n";
 
 // A report on one FILE, named as it was given.
 std::string Line(std::string_view path, std::string_view text) {
@@ -52,10 +64,14 @@ std::string_view FolderOf(std::string_view path) {
   return slash == path.npos ? std::string_view() : path.substr(0, slash + 1);
 }
 
+// With --check the only standard output is one line per FILE, for scripts
+// to read.
 int RunAll(const vorlo::CommandLine& cmd) {
-  vorlo::ConsoleHost host(!cmd.quiet);
+  const vorlo::RunKind kind = cmd.check ? vorlo::RunKind::Check : vorlo::RunKind::Fix;
+  vorlo::ConsoleHost host(!cmd.quiet && !cmd.check);
   const vorlo::StopOnSignals signals(host);
   bool failed = false;
+  bool wouldChange = false;
   for (const std::u16string& file : cmd.files) {
     const std::string path = vorlo::ToUtf8(file);
     if (signals.Received() != 0) {
@@ -63,8 +79,11 @@ int RunAll(const vorlo::CommandLine& cmd) {
       break;
     }
     try {
-      vorlo::FixRun(file, *cmd.mode, host);
-      if (!cmd.quiet) {
+      const vorlo::RunCounts counts = vorlo::FixRun(file, *cmd.mode, host, kind);
+      if (cmd.check) {
+        host.Print(path + ": " + std::to_string(counts.changedValues) + " values would change");
+        wouldChange |= counts.changedValues > 0;
+      } else if (!cmd.quiet) {
         host.Report(Line(path, "written to " + std::string(FolderOf(path)) + host.OutputName()));
       }
     } catch (const vorlo::Cancelled&) {
@@ -77,14 +96,15 @@ int RunAll(const vorlo::CommandLine& cmd) {
     host.Flush();
   }
   if (host.OutputError() != 0) {
-    host.Report(std::string("vorlofix-cli: cannot write the log: ") +
-                std::strerror(host.OutputError()));
+    host.Report(std::string("vorlofix-cli: cannot write ") +
+                (cmd.check ? "the results: " : "the log: ") + std::strerror(host.OutputError()));
     failed = true;
   }
   // Even when the signal came too late to cancel anything, the caller learns
   // of it, as a shell script must to stop in turn.
   if (const int signal = signals.Received()) return 128 + signal;
-  return failed ? 1 : 0;
+  if (failed) return 1;
+  return wouldChange ? 3 : 0;
 }
 
 } // namespace
@@ -112,7 +132,7 @@ int main(int argc, char** argv) {
   case vorlo::CommandLine::Action::Help:
     std::fputs(Usage().c_str(), stdout);
     std::fputs(kHelpIntro, stdout);
-    std::fputs(vorlo::ModeHelp().c_str(), stdout);
+    std::fputs(vorlo::ModeHelp(kDescriptionColumn + 2).c_str(), stdout);
     std::fputs(kHelpOptions, stdout);
     return 0;
   case vorlo::CommandLine::Action::Version:

@@ -60,7 +60,7 @@ ProcessOptions Capturing(Capture capture) {
   return options;
 }
 
-const std::string kUsage = "Usage: vorlofix-cli [--quiet] [--mode KK|GK] FILE...\n";
+const std::string kUsage = "Usage: vorlofix-cli [--check] [--quiet] [--mode KK|GK] FILE...\n";
 
 class CliTest : public testing::Test {
 protected:
@@ -117,6 +117,40 @@ TEST_F(CliTest, ModeGKAfterOptionsEnd) {
   EXPECT_EQ(Read("-x_updated_GK_1.ztq"), kFixedGK);
   EXPECT_EQ(Files(), (std::set<std::string>{"-x.ztq", "-x_updated_GK_1.ztq"}));
 }
+
+struct ModeSpelling {
+  std::string name;
+  std::vector<std::string> args; // before the FILE
+  std::string tag;               // of the mode that runs
+};
+
+void PrintTo(const ModeSpelling& spelling, std::ostream* os) {
+  for (const std::string& arg : spelling.args) *os << " '" << arg << "'";
+}
+
+class CliModeTest : public CliTest, public testing::WithParamInterface<ModeSpelling> {};
+
+TEST_P(CliModeTest, RunsTheModeNamed) {
+  const ModeSpelling& spelling = GetParam();
+  Write("a.ztq", kInput);
+  std::vector<std::string> args = spelling.args;
+  args.push_back("a.ztq");
+  const ProcessResult r = Run(args);
+  const std::string output = "a_updated_" + spelling.tag + "_1.ztq";
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: written to " + output + "\n");
+  EXPECT_EQ(Read(output), spelling.tag == "GK" ? kFixedGK : kFixedKK);
+  EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", output}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliModeTest,
+    testing::Values(ModeSpelling{"ShortOption", {"-m", "GK"}, "GK"},
+                    ModeSpelling{"ShortOptionLowerCase", {"-m", "gk"}, "GK"},
+                    ModeSpelling{"MixedCase", {"--mode", "gK"}, "GK"},
+                    ModeSpelling{"LowerCaseAfterEquals", {"--mode=kk"}, "KK"},
+                    ModeSpelling{"LastOneWins", {"-m", "GK", "--mode", "Kk"}, "KK"}),
+    [](const testing::TestParamInfo<ModeSpelling>& param) { return param.param.name; });
 
 // A file name that is not UTF-8 reaches the file system, the log and the
 // reports unchanged.
@@ -279,6 +313,87 @@ TEST_F(CliTest, FileSizeLimitFailsTheRunNotTheCommand) {
   EXPECT_EQ(Read("small_updated_KK_1.ztq"), kFixedKK);
 }
 
+struct CheckCase {
+  std::string name;
+  std::vector<std::string> args;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+void PrintTo(const CheckCase& check, std::ostream* os) {
+  for (const std::string& arg : check.args) *os << " '" << arg << "'";
+}
+
+class CliCheckTest : public CliTest, public testing::WithParamInterface<CheckCase> {};
+
+// A check fails as a fix run would, and writes nothing, not even a log.
+TEST_P(CliCheckTest, CountsWithoutWriting) {
+  const CheckCase& check = GetParam();
+  Write("a.ztq", kInput);
+  Write("fixed.ztq", kFixedKK);
+  Write("bad.ztq", kBadValue);
+  const std::set<std::string> before = Files();
+  const ProcessResult r = Run(check.args);
+  EXPECT_EQ(r.status, check.status);
+  EXPECT_EQ(r.out, check.out);
+  EXPECT_EQ(r.err, check.err);
+  EXPECT_EQ(Files(), before);
+  EXPECT_EQ(Read("a.ztq"), kInput);
+  EXPECT_EQ(Read("fixed.ztq"), kFixedKK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliCheckTest,
+    testing::Values(CheckCase{"SomeWouldChange",
+                              {"--check", "a.ztq", "fixed.ztq"},
+                              3,
+                              "a.ztq: 2 values would change\nfixed.ztq: 0 values would change\n",
+                              ""},
+                    CheckCase{"NoneWouldChange",
+                              {"fixed.ztq", "--check"},
+                              0,
+                              "fixed.ztq: 0 values would change\n",
+                              ""},
+                    // On the coarser grid of GK, 12.4 is off by 0.025.
+                    CheckCase{"InTheModeGiven",
+                              {"-q", "--check", "-m", "gk", "./fixed.ztq"},
+                              3,
+                              "./fixed.ztq: 1 values would change\n",
+                              ""},
+                    CheckCase{
+                        "FailuresWinOverChanges",
+                        {"--check", "a.ztq", "missing.ztq", "bad.ztq", "fixed.ztq"},
+                        1,
+                        "a.ztq: 2 values would change\nfixed.ztq: 0 values would change\n",
+                        "vorlofix-cli: missing.ztq: The specified file was not found.\n"
+                        "vorlofix-cli: bad.ztq: '0,5' is not a valid floating point value.\n"}),
+    [](const testing::TestParamInfo<CheckCase>& param) { return param.param.name; });
+
+TEST_F(CliTest, CheckResultsThatCannotBeWrittenFailTheCommand) {
+  Write("a.ztq", kInput);
+  const ProcessResult r = Run({"--check", "a.ztq"}, Capturing(Capture::OutputIsFull));
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            std::string("vorlofix-cli: cannot write the results: ") + std::strerror(ENOSPC) + "\n");
+}
+
+TEST_F(CliTest, SignalCancelsACheck) {
+  Write("a.ztq", kInput);
+  Write("b.ztq", kInput);
+  ProcessOptions options;
+  options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=Found: 2"};
+  options.onStop = [](pid_t pid) {
+    ::kill(pid, SIGTERM);
+    ::kill(pid, SIGCONT);
+  };
+  const ProcessResult r = Run({"--check", "a.ztq", "b.ztq"}, options);
+  EXPECT_EQ(r.status, 128 + SIGTERM);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: cancelled\n");
+  EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "b.ztq"}));
+}
+
 struct FailingFile {
   std::string name;
   std::string path;                 // the FILE argument
@@ -404,17 +519,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CliTest, HelpAndVersion) {
   Write("a.ztq", kInput);
-  const ProcessResult help = Run({"a.ztq", "--help", "--bogus"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_TRUE(help.out.starts_with(kUsage)) << help.out;
-  EXPECT_NE(help.out.find("\n  -q, --quiet "), std::string::npos) << help.out;
-  EXPECT_NE(help.out.find("\n  --version "), std::string::npos) << help.out;
-  EXPECT_EQ(help.err, "");
+  for (const char* option : {"--help", "-h"}) {
+    SCOPED_TRACE(option);
+    const ProcessResult help = Run({"a.ztq", option, "--bogus"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_TRUE(help.out.starts_with(kUsage)) << help.out;
+    for (const char* entry :
+         {"\n  -m, --mode MODE ", "\n                     KK  ", "\n                     GK  ",
+          "\n  --check ", "\n  -q, --quiet ", "\n  -V, --version ", "\n  3      with --check"}) {
+      EXPECT_NE(help.out.find(entry), std::string::npos) << entry;
+    }
+    EXPECT_EQ(help.err, "");
+  }
 
-  const ProcessResult version = Run({"--version"});
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "vorlofix-cli " VORLOFIX_VERSION "\n");
-  EXPECT_EQ(version.err, "");
+  for (const char* option : {"--version", "-V"}) {
+    SCOPED_TRACE(option);
+    const ProcessResult version = Run({option, "a.ztq"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "vorlofix-cli " VORLOFIX_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+  }
 
   EXPECT_EQ(Files(), std::set<std::string>{"a.ztq"});
 }
@@ -450,12 +574,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"ModeButNoFile", {"--mode", "GK"}, "no FILE given"},
         BadArguments{"QuietButNoFile", {"-q"}, "no FILE given"},
         BadArguments{"UnknownOption", {"a.ztq", "--bogus"}, "unknown option '--bogus'"},
-        BadArguments{"ShortOption", {"a.ztq", "-m", "GK"}, "unknown option '-m'"},
-        BadArguments{
-            "LowerCaseMode", {"--mode", "gk", "a.ztq"}, "invalid mode 'gk' (use KK or GK)"},
+        BadArguments{"UnknownShortOption", {"a.ztq", "-x"}, "unknown option '-x'"},
+        BadArguments{"ShortOptionsTogether", {"-qm", "GK", "a.ztq"}, "unknown option '-qm'"},
+        BadArguments{"UnknownMode", {"-m", "kg", "a.ztq"}, "invalid mode 'kg' (use KK or GK)"},
         BadArguments{"EmptyMode", {"--mode=", "a.ztq"}, "invalid mode '' (use KK or GK)"},
         BadArguments{
-            "MissingModeValue", {"a.ztq", "--mode"}, "option '--mode' needs a value (KK or GK)"}),
+            "MissingModeValue", {"a.ztq", "--mode"}, "option '--mode' needs a value (KK or GK)"},
+        BadArguments{
+            "MissingShortModeValue", {"a.ztq", "-m"}, "option '-m' needs a value (KK or GK)"}),
     [](const testing::TestParamInfo<BadArguments>& param) { return param.param.name; });
 
 } // namespace
