@@ -17,7 +17,9 @@ public:
   void Clear() { size_ = 0; }
   // Throws std::bad_alloc when memory runs out.
   void Append(const char* from, size_t size);
-  std::string_view View() const { return {data_, size_}; }
+  // Never a null pointer, not even before the first byte: callers hand the
+  // bytes to memchr and memcpy.
+  std::string_view View() const { return {data_ != nullptr ? data_ : "", size_}; }
 
 private:
   char* data_ = nullptr;
