@@ -810,6 +810,23 @@ private slots:
     QVERIFY(program.waitForFinished(kRunTimeoutMs));
   }
 
+  // --version and --help answer without a window; without any display the
+  // program says so instead of aborting.
+  void answersWithoutAWindow() {
+    QProcess program;
+    program.setProcessEnvironment(QProcessEnvironment());
+    program.start(QStringLiteral(VORLOFIX_WINDOW), {u"--version"_qs});
+    QVERIFY(program.waitForFinished(kRunTimeoutMs));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(program.readAllStandardOutput(), QByteArray("VorloFix " VORLOFIX_VERSION "\n"));
+
+    program.start(QStringLiteral(VORLOFIX_WINDOW), {});
+    QVERIFY(program.waitForFinished(kRunTimeoutMs));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    QVERIFY(program.readAllStandardError().contains("no display"));
+  }
+
   // The log box keeps its border line on all four sides whatever the scale
   // (run with QT_SCALE_FACTOR set by the test's own entries).
   void logBoxHasBorderOnAllSides() {
