@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: MIT
 # The packages `cpack` builds from what `cmake --install` installs: a .tar.gz,
 # and a .deb where dpkg is there to build it; the licence and changelog every
-# install carries.
+# install carries; Debian's hardening of the programs in a release build.
 
 set(CPACK_PACKAGE_NAME vorlofix)
 set(CPACK_PACKAGE_VENDOR "The VorloFix authors")
@@ -85,6 +85,31 @@ after in its log, and vorlofix-cli, which does the same on the command line.
     set(CPACK_VORLOFIX_LINTIAN_OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/vorlofix.lintian-overrides)
   endif()
   add_custom_target(vorlofix_changelogs ALL DEPENDS ${changelogs})
+endif()
+
+# The hardening of dpkg-buildflags, and binding at load time as well, for the
+# code the packages ship. The sanitizer build keeps its own instrumentation.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VORLOFIX_SANITIZE
+   AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  # Without the check CMake compiles position-independent code but links no PIE.
+  include(CheckPIESupported)
+  check_pie_supported(LANGUAGES CXX)
+  set(programs vorlofix-cli)
+  set(libraries vorlofix_engine)
+  if(VORLOFIX_UI)
+    list(APPEND programs VorloFix)
+    list(APPEND libraries vorlofix_ui)
+  endif()
+  foreach(target IN LISTS programs libraries)
+    set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
+    # Undefined first: some compilers define their own level already.
+    target_compile_options(${target} PRIVATE
+      -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fstack-protector-strong
+      -Wformat -Werror=format-security)
+  endforeach()
+  foreach(target IN LISTS programs)
+    target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
+  endforeach()
 endif()
 
 include(CPack)

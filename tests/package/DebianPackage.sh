@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Builds the .deb of a build tree into SCRATCH and holds it to what Debian
 # asks: lintian reports no error and no warning, the version and the Debian
-# changelog name the project's version, and the AppStream data finds its
-# desktop entry among the packaged files. Exits 77 (skipped) without lintian.
+# changelog name the project's version, both programs bind at load time
+# (lintian only mentions that), and the AppStream data finds its desktop
+# entry among the packaged files. Exits 77 (skipped) without lintian.
 # Usage: DebianPackage.sh CPACK BUILD_DIR SCRATCH PROJECT_VERSION
 set -euo pipefail
 cpack=$1 build=$2 scratch=$3 version=$4
@@ -36,6 +37,11 @@ for file in "$doc/copyright" "$doc/changelog.Debian.gz" "$doc/changelog.gz"; do
 done
 first=$(gzip -dc "$doc/changelog.Debian.gz" | head -n 1)
 [[ $first == "vorlofix ($deb_version) "* ]] || fail "the Debian changelog starts \"$first\", not with vorlofix ($deb_version)"
+
+for program in VorloFix vorlofix-cli; do
+  readelf -d "$root/usr/bin/$program" | grep -Eq '\(FLAGS\).*BIND_NOW|\(FLAGS_1\).* NOW' ||
+    fail "usr/bin/$program does not bind at load time (-z now)"
+done
 
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate-tree --no-net --strict "$root" || fail "appstreamcli rejects the packaged tree"
