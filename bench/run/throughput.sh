@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times vorlofix-cli end to end beside cp of the same file: median MB/s over
 # RUNS runs (MB = 10^6 bytes), the ratio to cp, and peak resident memory. The
 # MB/s over user+system CPU time stands beside the wall-clock figure, since on

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: MIT
 # Usage: Completion.sh COMPLETION-FILE VORLOFIX-CLI
 # What the bash completion offers for a few command lines, in a folder with
 # ZTQ files, other files and a folder. The options and modes it offers are

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Usage: ManPages.sh VORLOFIX-CLI CLI-PAGE OTHER-PAGE...
 # Every page renders without a warning and has a NAME line that man's index
 # reads; the command's page names every option, mode and exit status that its

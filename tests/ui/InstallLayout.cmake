@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into an empty prefix and checks what a desktop needs:
 # the program, its desktop entry (valid, naming that program, its icon and the
 # ZTQ file type), the icon at every hicolor size and the ZTQ type's definition.

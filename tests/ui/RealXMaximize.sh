@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The window under a real X server and window manager: maximized with wmctrl
 # it fills the screen while the strip of controls at its top looks exactly as
 # before, and restored it is 524 x 544 again. Starts its own X server (on a
