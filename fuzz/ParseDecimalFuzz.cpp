@@ -1,6 +1,6 @@
 // ParseDecimal on arbitrary UTF-16 text (little-endian byte pairs): an
 // accepted text gives a finite value, a refused one the conversion error
-// naming the whole text; the byte form agrees wherever the text fits in bytes,
+// naming the text (its beginning when long); the byte form agrees wherever the text fits in bytes,
 // and nothing after a NUL matters.
 #include "base/Errors.h"
 #include "numbers/ParseDecimal.h"
@@ -40,7 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   try {
     value = ParseDecimal(text, kZtqFormat);
   } catch (const ConversionError& e) {
-    Require(e.Message() == u"'" + text + u"' is not a valid floating point value",
+    // The text as it was passed, or its first characters and "..." when long.
+    constexpr size_t kShown = ConversionError::kShownText;
+    const std::u16string shown = text.size() > kShown ? text.substr(0, kShown) + u"..." : text;
+    Require(e.Message() == u"'" + shown + u"' is not a valid floating point value",
             "the message does not name the text exactly");
   }
   if (value) Require(std::isfinite(*value), "an accepted text gives an infinity or a NaN");
