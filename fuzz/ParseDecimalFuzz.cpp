@@ -1,7 +1,7 @@
 // ParseDecimal on arbitrary UTF-16 text (little-endian byte pairs): an
 // accepted text gives a finite value, a refused one the conversion error
-// naming the text (its beginning when long); the byte form agrees wherever the text fits in bytes,
-// and nothing after a NUL matters.
+// naming the text (its beginning when long); the byte form agrees wherever
+// the text fits in bytes, and nothing after a NUL matters.
 #include "base/Errors.h"
 #include "numbers/ParseDecimal.h"
 
