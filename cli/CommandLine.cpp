@@ -3,7 +3,6 @@
 #include "ModeHelp.h"
 #include "base/Utf8.h"
 
-#include <algorithm>
 #include <string_view>
 
 namespace vorlo {
@@ -14,19 +13,8 @@ std::u16string ModeChoice() {
   return FromUtf8(ModeTags(", ", " or "));
 }
 
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// ASCII only: a tag is ASCII, and a locale must not decide which mode runs.
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, {}, AsciiLower, AsciiLower);
-}
-
 const Mode* ModeNamed(std::string_view name) {
-  for (const Mode& mode : kModes) {
-    if (SameIgnoringCase(mode.tag, name)) return &mode;
-  }
+  if (const Mode* mode = FindMode(name)) return mode;
   throw UsageError(u"invalid mode '" + FromUtf8(name) + u"' (use " + ModeChoice() + u")");
 }
 

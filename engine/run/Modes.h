@@ -2,6 +2,7 @@
 // the tag that names the output.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -17,10 +18,12 @@ struct Mode {
 // The first is the mode a program starts in.
 inline constexpr std::array<Mode, 2> kModes = {{{"KK", 10, 5}, {"GK", 8, 8}}};
 
-// The mode with that tag, exactly as written; nullptr when there is none.
+// The mode with that tag in any ASCII case ("gk" is GK): tags are ASCII, and
+// no locale may decide which mode runs. nullptr when there is none.
 inline const Mode* FindMode(std::string_view tag) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
   for (const Mode& mode : kModes) {
-    if (mode.tag == tag) return &mode;
+    if (std::ranges::equal(mode.tag, tag, {}, lower, lower)) return &mode;
   }
   return nullptr;
 }
