@@ -1,6 +1,7 @@
 #include "numbers/FormatDecimal.h"
 
 #include "numbers/EightDigits.h"
+#include "numbers/IntegerText.h"
 #include "numbers/ScaleByPow10.h"
 
 #include <algorithm>
@@ -78,8 +79,9 @@ size_t Put(char* out, size_t n, const char* text) {
 
 // The furthest each layout writes, counted in places of out: a sign, then
 // scientific: a digit, the separator and a copy, or, after at most 14 more
-// digits, "E", "-" and three exponent digits;
-constexpr size_t kScientificEnd = std::max(1 + 1 + 1 + kCopy, size_t{1 + 1 + 1 + 14 + 1 + 1 + 3});
+// digits, "E" and the exponent (below 10^8, as IntegerTo writes it);
+constexpr size_t kScientificEnd =
+    std::max(1 + 1 + 1 + kCopy, size_t{1 + 1 + 1 + 14 + 1} + kSmallIntegerRoom);
 // fixed with whole digits: up to 14 of them before the separator, then a copy;
 constexpr size_t kWholeEnd = 1 + 14 + 1 + kCopy;
 // fixed below one: "0", the separator, three zeros, then a copy.
@@ -123,18 +125,7 @@ size_t FormatDecimalTo(char* out, double value, const NumberFormat& format) {
       n += count - 1;
     }
     out[n++] = 'E';
-    int32_t shown = e - 1;
-    if (shown < 0) {
-      out[n++] = '-';
-      shown = -shown;
-    }
-    char buffer[8];
-    int len = 0;
-    do {
-      buffer[len++] = static_cast<char>('0' + shown % 10);
-      shown /= 10;
-    } while (shown != 0);
-    while (len > 0) out[n++] = buffer[--len];
+    n += IntegerTo(out + n, e - 1);
   } else if (e >= 1) {
     copy(n, d);
     if (count > e) {

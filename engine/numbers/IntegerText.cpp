@@ -15,7 +15,7 @@ size_t IntegerTo(char* out, int64_t value) {
     // Line numbers: eight digits at once, the leading zeros (zero bytes, the
     // first digit lowest) shifted out in a register, written in one
     // fixed-length step.
-    static_assert(1 + 8 <= kIntegerTextMax);
+    static_assert(kSmallIntegerRoom <= kIntegerTextMax);
     const uint64_t lanes = EightDigits(static_cast<uint32_t>(magnitude));
     const size_t skip = lanes == 0 ? 7 : static_cast<size_t>(std::countr_zero(lanes)) / 8;
     PutEight(out + n, lanes >> (8 * skip));
