@@ -137,17 +137,15 @@ RunCounts CopyLines(InputFile& input, OutputFile* output, const Mode& mode, FixH
 } // namespace
 
 RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host, RunKind kind) {
-  // Our own copy: events the host handles below may change what the caller holds.
-  const std::u16string input(inputPath);
-  const PathParts parts = SplitPath(input);
+  const PathParts parts = SplitPath(inputPath);
   host.SetInputName(ToUtf8(parts.fileName));
   std::optional<OutputNames> names;
   if (kind == RunKind::Fix) names.emplace(parts.folder, parts.fileName, mode.tag, host);
 
-  host.AppendLog("Opened: " + ToUtf8(input));
+  host.AppendLog("Opened: " + ToUtf8(inputPath));
   RunCounts counts;
   try {
-    InputFile inputFile(input);
+    InputFile inputFile(inputPath);
     if (names) {
       OutputFile output(parts.folder, names->Name(), inputFile);
       counts = CopyLines(inputFile, &output, mode, host);
