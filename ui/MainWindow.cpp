@@ -197,14 +197,17 @@ void MainWindow::OpenOrCancel() {
   const bool chosen = dialog.exec() == QDialog::Accepted;
   activateWindow();
   if (focused) focused->setFocus(reason);
-  if (!chosen) return;
-  OpenFiles({dialog.selectedFiles().value(0)});
+  if (chosen) RunFiles({dialog.selectedFiles().value(0)});
 }
 
 void MainWindow::OpenFiles(const QStringList& paths) {
   if (run_.Running() || paths.isEmpty()) return;
   translationLines_ = 0;
   logView->Clear();
+  RunFiles(paths);
+}
+
+void MainWindow::RunFiles(const QStringList& paths) {
   // Relative names are the working folder's, as the dialog's would be.
   queued_.clear();
   for (const QString& path : paths) queued_.append(QFileInfo(path).absoluteFilePath());

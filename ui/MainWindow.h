@@ -56,6 +56,8 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
+  // Fixes the files one after another into the log as it stands.
+  void RunFiles(const QStringList& paths);
   void StartNext();
 
   void RunInputName(const QString& name) override;
