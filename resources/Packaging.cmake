@@ -101,7 +101,13 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VORLOFIX_SANITIZE
     list(APPEND libraries vorlofix_ui)
   endif()
   foreach(target IN LISTS programs libraries)
-    set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
+    # Qt's own targets ask for -fPIC on the code that uses Qt; -fPIE there
+    # would give the program copies of Qt's data (its class descriptions),
+    # and qobject_cast would no longer know Qt's own objects. PIE comes from
+    # linking with -pie.
+    if(NOT target STREQUAL "VorloFix")
+      set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE ON)
+    endif()
     # Undefined first: some compilers define their own level already.
     target_compile_options(${target} PRIVATE
       -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fstack-protector-strong
@@ -110,6 +116,9 @@ if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VORLOFIX_SANITIZE
   foreach(target IN LISTS programs)
     target_link_options(${target} PRIVATE -Wl,-z,relro -Wl,-z,now)
   endforeach()
+  if(VORLOFIX_UI)
+    target_link_options(VorloFix PRIVATE -pie)
+  endif()
 endif()
 
 include(CPack)
