@@ -9,9 +9,9 @@
 #include "base/Errors.h"
 #include "base/LogSink.h"
 #include "base/Utf8.h"
+#include "base/Windows1252.h"
 #include "numbers/ParseDecimal.h"
-#include "reference/CodePageText.h"
-#include "reference/FixValue.h"
+#include "snapping/FixValue.h"
 #include "snapping/LineFixer.h"
 
 #include <cmath>
@@ -27,6 +27,8 @@
 namespace {
 
 using namespace vorlo;
+
+const Windows1252 kCodePage;
 
 void Require(bool ok, const char* fault) {
   if (ok) return;
@@ -88,7 +90,7 @@ void CheckSnap(std::string_view line, std::string_view name, int32_t dv, const O
     return;
   }
   Require(outcome.log.size() == 1, "not exactly one log line");
-  const std::string log = EncodeSystemText(FromUtf8(outcome.log[0]));
+  const std::string log = kCodePage.Encode(FromUtf8(outcome.log[0]));
   const std::string head = "  Value: " + std::string(name) + ", Original: ";
   Require(log.starts_with(head), "the log line does not begin with the name");
   const size_t split = log.find(", Updated: ", head.size());
@@ -138,12 +140,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string line(rest);
 
   const Outcome reference = Run([&](RecordingLog& log) {
-    return EncodeSystemText(
-        FixValue(DecodeSystemText(line), DecodeSystemText(name), dv, kZtqFormat, log));
+    return kCodePage.Encode(
+        FixValue(kCodePage.Decode(line), kCodePage.Decode(name), dv, kZtqFormat, log));
   });
   const Attribute single[] = {{name, dv}};
   const Outcome inPlace = Run([&](RecordingLog& log) {
-    LineFixer fixer(single, kZtqFormat, log);
+    LineFixer fixer(single, kZtqFormat, kCodePage, log);
     // A fixer's buffers hold an earlier line when it starts on the next.
     std::string earlier = "left over " + line;
     try {
@@ -174,15 +176,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // carried search lets a scan start must not change a thing.
   const Attribute sequence[] = {{name, dv}, {"m41", dv}, {"m42", dv}, {"m43", dv}, {name, dv}};
   const Outcome referenceChain = Run([&](RecordingLog& log) {
-    std::u16string text = DecodeSystemText(line);
+    std::u16string text = kCodePage.Decode(line);
     for (const Attribute& each : sequence) {
-      text = FixValue(text, DecodeSystemText(each.name), each.divisor, kZtqFormat, log);
+      text = FixValue(text, kCodePage.Decode(each.name), each.divisor, kZtqFormat, log);
     }
-    return EncodeSystemText(text);
+    return kCodePage.Encode(text);
   });
   const Outcome inPlaceChain = Run([&](RecordingLog& log) {
     std::string bytes = line;
-    LineFixer(sequence, kZtqFormat, log).Fix(bytes);
+    LineFixer(sequence, kZtqFormat, kCodePage, log).Fix(bytes);
     return bytes;
   });
   Require(inPlaceChain.error == referenceChain.error ||

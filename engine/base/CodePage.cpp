@@ -2,20 +2,15 @@
 
 namespace vorlo {
 
-namespace {
-
-// 0x80..0x9F of Windows-1252; its five undefined bytes map to the C1 control
-// of the same value, as Windows' own conversion does.
-constexpr char16_t kHigh[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-} // namespace
-
-char16_t DecodeSystemChar(char byte) {
-  const auto b = static_cast<unsigned char>(byte);
-  return b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t(b);
+bool WorksOnBytes(const CodePage& codePage) {
+  if (!codePage.OneBytePerCharacter()) return false;
+  for (int b = 0; b < 256; ++b) {
+    const char byte = static_cast<char>(b);
+    const std::u16string text = codePage.Decode({&byte, 1});
+    if (text.size() != 1 || (b < 0x80 ? text[0] != b : text[0] < 0x80)) return false;
+    if (codePage.Encode(text) != std::string_view(&byte, 1)) return false;
+  }
+  return true;
 }
 
 } // namespace vorlo

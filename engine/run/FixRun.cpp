@@ -9,12 +9,14 @@
 #include "run/LineReader.h"
 #include "run/OutputFile.h"
 #include "run/OutputNames.h"
+#include "snapping/DecodedLineFixer.h"
 #include "snapping/LineFixer.h"
 
 #include <chrono>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace vorlo {
@@ -47,6 +49,56 @@ Tags FindTags(std::string_view line) {
     ++at;
   }
 }
+
+Tags FindTags(std::u16string_view line) {
+  return {line.find(u"</stones>") != line.npos, line.find(u"<stones>") != line.npos,
+          line.find(u"<translation") != line.npos};
+}
+
+// Lines worked on as their bytes.
+class ByteLines {
+public:
+  ByteLines(std::span<const Attribute> attributes, const CodePage& codePage, LogSink& log)
+      : fixer_(attributes, kZtqFormat, codePage, log) {}
+
+  Tags Find(std::string_view text) { return FindTags(text); }
+  std::string_view Fix(std::string_view text) {
+    line_.assign(text);
+    fixer_.Fix(line_);
+    return line_;
+  }
+  uint64_t ChangedValues() const { return fixer_.ChangedValues(); }
+
+private:
+  LineFixer fixer_;
+  std::string line_;
+};
+
+// Lines decoded first, as the system's conversions read them: in a
+// double-byte code page a lead byte takes the byte after it, even a "<".
+// Lines without a translation keep their bytes.
+class DecodedLines {
+public:
+  DecodedLines(std::span<const Attribute> attributes, const CodePage& codePage, LogSink& log)
+      : codePage_(codePage), fixer_(attributes, kZtqFormat, codePage, log) {}
+
+  Tags Find(std::string_view text) {
+    decoded_ = codePage_.Decode(text);
+    return FindTags(decoded_);
+  }
+  // Only for the text Find was given last.
+  std::string_view Fix(std::string_view) {
+    line_ = fixer_.Fix(decoded_);
+    return line_;
+  }
+  uint64_t ChangedValues() const { return fixer_.ChangedValues(); }
+
+private:
+  const CodePage& codePage_;
+  DecodedLineFixer fixer_;
+  std::u16string decoded_;
+  std::string line_;
+};
 
 std::string Counted(std::string_view caption, int32_t count) {
   char digits[kIntegerTextMax];
@@ -83,10 +135,8 @@ private:
 
 // Copies the lines, snapping the translation lines of stones sections; with
 // no output, only counts.
-RunCounts CopyLines(InputFile& input, OutputFile* output, const Mode& mode, FixHost& host) {
-  const Attribute coordinates[] = {
-      {"m41", mode.xyDivisor}, {"m42", mode.zDivisor}, {"m43", mode.xyDivisor}};
-  LineFixer fixer(coordinates, kZtqFormat, host);
+template <class Lines>
+RunCounts CopyLines(InputFile& input, OutputFile* output, Lines& lines, FixHost& host) {
   LineReader reader(input, LineReader::kBlockSize);
   Pacer pacer(host, input.Size());
   char head[2];
@@ -101,13 +151,12 @@ RunCounts CopyLines(InputFile& input, OutputFile* output, const Mode& mode, FixH
   constexpr std::string_view kFound = "Found: ";
   char found[kFound.size() + kIntegerTextMax];
   kFound.copy(found, kFound.size());
-  std::string line;
   while (!reader.AtEnd()) {
     if (host.StopRequested()) throw Cancelled();
     pacer.Check(reader.BytesRead());
     counts.lines = Next(counts.lines);
     const std::string_view text = reader.ReadLine();
-    const Tags tags = FindTags(text);
+    const Tags tags = lines.Find(text);
     if (tags.stonesEnd) {
       inStones = false;
     } else if (tags.stonesStart) {
@@ -115,9 +164,8 @@ RunCounts CopyLines(InputFile& input, OutputFile* output, const Mode& mode, FixH
     }
     if (inStones && tags.translation) {
       host.AppendLog({found, kFound.size() + IntegerTo(found + kFound.size(), counts.lines)});
-      line.assign(text);
-      fixer.Fix(line);
-      if (output) output->WriteLine(line);
+      const std::string_view fixed = lines.Fix(text);
+      if (output) output->WriteLine(fixed);
       counts.translationLines = Next(counts.translationLines);
     } else if (output) {
       output->WriteLine(text);
@@ -130,13 +178,26 @@ RunCounts CopyLines(InputFile& input, OutputFile* output, const Mode& mode, FixH
   if (reader.LinesJoinedByCr()) {
     throw InputRefused(u"Lines end in CR alone and would be joined into one");
   }
-  counts.changedValues = fixer.ChangedValues();
+  counts.changedValues = lines.ChangedValues();
   return counts;
+}
+
+RunCounts CopyLines(InputFile& input, OutputFile* output, const Mode& mode,
+                    const CodePage& codePage, FixHost& host) {
+  const Attribute coordinates[] = {
+      {"m41", mode.xyDivisor}, {"m42", mode.zDivisor}, {"m43", mode.xyDivisor}};
+  if (WorksOnBytes(codePage)) {
+    ByteLines lines(coordinates, codePage, host);
+    return CopyLines(input, output, lines, host);
+  }
+  DecodedLines lines(coordinates, codePage, host);
+  return CopyLines(input, output, lines, host);
 }
 
 } // namespace
 
-RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host, RunKind kind) {
+RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host, RunKind kind,
+                 const CodePage& codePage) {
   const PathParts parts = SplitPath(inputPath);
   host.SetInputName(ToUtf8(parts.fileName));
   std::optional<OutputNames> names;
@@ -148,10 +209,10 @@ RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host,
     InputFile inputFile(inputPath);
     if (names) {
       OutputFile output(parts.folder, names->Name(), inputFile);
-      counts = CopyLines(inputFile, &output, mode, host);
+      counts = CopyLines(inputFile, &output, mode, codePage, host);
       names->Publish(output);
     } else {
-      counts = CopyLines(inputFile, nullptr, mode, host);
+      counts = CopyLines(inputFile, nullptr, mode, codePage, host);
     }
   } catch (const std::bad_alloc&) {
     // The output is gone with the unwinding; memory is back for the report.

@@ -2,6 +2,8 @@
 // snapping the stone positions of every translation line in a stones section.
 #pragma once
 
+#include "base/CodePage.h"
+#include "platform/SystemCodePage.h"
 #include "run/FixHost.h"
 #include "run/Modes.h"
 
@@ -22,8 +24,8 @@ struct RunCounts {
 enum class RunKind { Fix, Check };
 
 // Runs to the end or throws a vorlo::Error. The input is never changed and a
-// failed run leaves no output behind.
+// failed run leaves no output behind. Tests choose the code page.
 RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host,
-                 RunKind kind = RunKind::Fix);
+                 RunKind kind = RunKind::Fix, const CodePage& codePage = SystemCodePage());
 
 } // namespace vorlo

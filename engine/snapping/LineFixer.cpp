@@ -1,6 +1,5 @@
 #include "snapping/LineFixer.h"
 
-#include "base/CodePage.h"
 #include "base/Errors.h"
 #include "base/Utf8.h"
 #include "numbers/FormatDecimal.h"
@@ -19,12 +18,6 @@ namespace {
 constexpr std::string_view kValue = "  Value: ";
 constexpr std::string_view kOriginal = ", Original: ";
 constexpr std::string_view kUpdated = ", Updated: ";
-
-std::u16string Decoded(std::string_view bytes) {
-  std::u16string text(bytes.size(), u'\0');
-  std::transform(bytes.begin(), bytes.end(), text.begin(), DecodeSystemChar);
-  return text;
-}
 
 // For the few bytes compared here a loop beats a call of memcmp.
 bool SameBytes(std::string_view a, std::string_view b) {
@@ -45,12 +38,12 @@ size_t Find(std::string_view text, std::string_view needle, size_t from, size_t 
 } // namespace
 
 LineFixer::LineFixer(std::span<const Attribute> attributes, const NumberFormat& format,
-                     LogSink& log)
-    : format_(format), log_(log) {
+                     const CodePage& codePage, LogSink& log)
+    : format_(format), codePage_(codePage), log_(log) {
   size_t longestHead = 0;
   for (const Attribute& attribute : attributes) {
     std::string head(kValue);
-    head.append(ToUtf8(Decoded(attribute.name))).append(kOriginal);
+    head.append(ToUtf8(codePage.Decode(attribute.name))).append(kOriginal);
     longestHead = std::max(longestHead, head.size());
     targets_.push_back({std::string(attribute.name), MakeGrid(attribute.divisor), std::move(head)});
   }
@@ -104,7 +97,7 @@ void LineFixer::FixAttribute(std::string& line, const Target& target) {
   double original;
   if (!TryParseDecimal(valueText, format_, original)) {
     // Decoded only as far as the message shows it: a value may be huge.
-    throw ConversionError(Decoded(valueText.substr(0, ConversionError::kShownText + 1)));
+    throw ConversionError(codePage_.Decode(valueText.substr(0, ConversionError::kShownText + 1)));
   }
   const Snap snap = SnapToGrid(original, target.grid);
 

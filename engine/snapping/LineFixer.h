@@ -1,8 +1,9 @@
-// Snapping the coordinate attributes of translation lines, held as bytes in
-// the system code page and rewritten in place: made once per run, called once
-// for every translation line.
+// Snapping the coordinate attributes of translation lines, held as bytes in a
+// code page that WorksOnBytes and rewritten in place: made once per run,
+// called once for every translation line.
 #pragma once
 
+#include "base/CodePage.h"
 #include "base/LogSink.h"
 #include "numbers/NumberFormat.h"
 #include "snapping/Grid.h"
@@ -16,7 +17,7 @@
 
 namespace vorlo {
 
-// One attribute to snap: its name in the system code page and the divisor of
+// One attribute to snap: its name in the run's code page and the divisor of
 // its grid step.
 struct Attribute {
   std::string_view name;
@@ -26,8 +27,9 @@ struct Attribute {
 class LineFixer {
 public:
   // The attributes are snapped in the order given, each on the line the one
-  // before left.
-  LineFixer(std::span<const Attribute> attributes, const NumberFormat& format, LogSink& log);
+  // before left. The code page decodes what the log and messages show.
+  LineFixer(std::span<const Attribute> attributes, const NumberFormat& format,
+            const CodePage& codePage, LogSink& log);
 
   // Rewrites line exactly as FixValue does the decoded line, attribute after
   // attribute, and logs one "  Value: " line for each attribute found. Throws
@@ -51,6 +53,7 @@ private:
 
   std::vector<Target> targets_;
   NumberFormat format_;
+  const CodePage& codePage_;
   LogSink& log_;
   std::string logLine_; // built here, and the replacement text with it
   std::string scratch_; // a line with several occurrences, rebuilt

@@ -44,7 +44,8 @@ protected:
     errorCode = 0;
     counts = {-1, -1, 0};
     try {
-      counts = FixRun(FromUtf8(input.string()), mode, host, kind);
+      counts = codePage ? FixRun(FromUtf8(input.string()), mode, host, kind, *codePage)
+                        : FixRun(FromUtf8(input.string()), mode, host, kind);
       return "";
     } catch (const FileError& e) {
       errorCode = e.Code();
@@ -60,7 +61,8 @@ protected:
 
   TempFolder folder;
   Mode mode = kModes.front();
-  RunCounts counts{-1, -1, 0}; // of the last run that succeeded
+  const CodePage* codePage = nullptr; // the system's when none
+  RunCounts counts{-1, -1, 0};        // of the last run that succeeded
   RecordingHost host;
   int32_t errorCode = 0; // of the last FileError
 };

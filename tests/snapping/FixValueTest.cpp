@@ -1,6 +1,6 @@
 // Snapping one coordinate attribute: the value written back, the log line,
 // which text is replaced, and the errors that leave nothing logged.
-#include "reference/FixValue.h"
+#include "snapping/FixValue.h"
 
 #include "RecordingLog.h"
 #include "base/Errors.h"

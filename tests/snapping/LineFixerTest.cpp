@@ -1,12 +1,12 @@
-// The byte-level snapping of code-page lines against the reference on the
-// decoded text: the same bytes, the same log, the same error.
+// The byte-level snapping of code-page lines against the literal one on the
+// decoded text: the same bytes, the same log, the same error, the same count.
 #include "snapping/LineFixer.h"
 
 #include "RecordingLog.h"
 #include "base/Errors.h"
 #include "base/Utf8.h"
-#include "reference/CodePageText.h"
-#include "reference/FixValue.h"
+#include "base/Windows1252.h"
+#include "snapping/DecodedLineFixer.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -19,6 +19,8 @@ namespace {
 
 using testing::RecordingLog;
 
+const Windows1252 kCodePage;
+
 // The attributes a fix run snaps on a translation line in mode KK.
 const Attribute kTranslation[] = {{"m41", 10}, {"m42", 5}, {"m43", 10}};
 
@@ -28,6 +30,7 @@ struct Outcome {
   std::string line;
   std::string error; // type and message, empty when none
   std::vector<std::string> log;
+  uint64_t changedValues = 0;
 };
 
 std::string Describe(const Error& e) {
@@ -37,15 +40,13 @@ std::string Describe(const Error& e) {
 Outcome ViaDecodedText(const std::string& bytes, std::span<const Attribute> attributes) {
   Outcome outcome;
   RecordingLog log;
+  DecodedLineFixer fixer(attributes, kZtqFormat, kCodePage, log);
   try {
-    std::u16string line = DecodeSystemText(bytes);
-    for (const Attribute& attribute : attributes) {
-      line = FixValue(line, DecodeSystemText(attribute.name), attribute.divisor, kZtqFormat, log);
-    }
-    outcome.line = EncodeSystemText(line);
+    outcome.line = fixer.Fix(kCodePage.Decode(bytes));
   } catch (const Error& e) {
     outcome.error = Describe(e);
   }
+  outcome.changedValues = fixer.ChangedValues();
   outcome.log = log.lines;
   return outcome;
 }
@@ -53,14 +54,15 @@ Outcome ViaDecodedText(const std::string& bytes, std::span<const Attribute> attr
 Outcome InPlace(const std::string& bytes, std::span<const Attribute> attributes) {
   Outcome outcome;
   RecordingLog log;
+  LineFixer fixer(attributes, kZtqFormat, kCodePage, log);
   try {
-    LineFixer fixer(attributes, kZtqFormat, log);
     std::string line = bytes;
     fixer.Fix(line);
     outcome.line = line;
   } catch (const Error& e) {
     outcome.error = Describe(e);
   }
+  outcome.changedValues = fixer.ChangedValues();
   outcome.log = log.lines;
   return outcome;
 }
@@ -71,6 +73,7 @@ void ExpectSameOutcome(const std::string& line, std::span<const Attribute> attri
   EXPECT_EQ(actual.line, expected.line) << line;
   EXPECT_EQ(actual.error, expected.error) << line;
   EXPECT_EQ(actual.log, expected.log) << line;
+  EXPECT_EQ(actual.changedValues, expected.changedValues) << line;
 }
 
 class InPlaceMatchesDecoded : public ::testing::TestWithParam<std::string> {};
@@ -146,7 +149,7 @@ TEST(LineFixer, EachLineAsIfTheFirst) {
       "m41=\"0.96\" m41=\"0.96\" m42=\"0.29\" m43=\"1.04\" and a long tail of text to copy",
       "m42=\"1.01\"", "m41=\"\"", "m43=\"-0.34\" m41=\"7.8000001907348633\"", ""};
   RecordingLog log;
-  LineFixer fixer(kTranslation, kZtqFormat, log);
+  LineFixer fixer(kTranslation, kZtqFormat, kCodePage, log);
   for (const std::string& text : lines) {
     SCOPED_TRACE(text);
     const Outcome expected = ViaDecodedText(text, kTranslation);
@@ -168,7 +171,7 @@ TEST(LineFixer, EachLineAsIfTheFirst) {
 
 TEST(LineFixer, ConversionErrorDecodesTheValueText) {
   RecordingLog log;
-  LineFixer fixer(kTranslation, kZtqFormat, log);
+  LineFixer fixer(kTranslation, kZtqFormat, kCodePage, log);
   std::string line = "<t m41=\"1\xB2\x80\"/>";
   try {
     fixer.Fix(line);
@@ -184,7 +187,7 @@ TEST(LineFixer, ConversionErrorDecodesTheValueText) {
 TEST(LineFixer, LogIsUtf8) {
   RecordingLog log;
   const Attribute attributes[] = {{"\xE9\x80", 10}};
-  LineFixer fixer(attributes, kZtqFormat, log);
+  LineFixer fixer(attributes, kZtqFormat, kCodePage, log);
   std::string line = "\xE9\x80=\"0.96\"";
   fixer.Fix(line);
   EXPECT_EQ(line, "\xE9\x80=\"1\"");

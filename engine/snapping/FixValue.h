@@ -1,5 +1,6 @@
 // Snapping one coordinate attribute of a decoded line, step by step on
-// 1-based positions: the literal form that LineFixer is checked against.
+// 1-based positions: the literal form, which LineFixer is checked against and
+// lines in code pages that cannot be worked on as bytes go through.
 #pragma once
 
 #include "base/LogSink.h"
@@ -20,8 +21,10 @@ size_t FindChar(std::u16string_view text, char16_t ch, size_t start);
 // 1/divisor and logs one "  Value: " line; the line comes back unchanged and
 // nothing is logged when the attribute is absent. Throws ConversionError,
 // FloatOverflow, InvalidOperation or DivisionByZero, logging nothing for the
-// attribute.
+// attribute. Adds to changedValues the occurrences of the attribute's text
+// replaced by a different text.
 std::u16string FixValue(std::u16string_view line, std::u16string_view name, int32_t divisor,
-                        const NumberFormat& format, LogSink& log);
+                        const NumberFormat& format, LogSink& log,
+                        uint64_t* changedValues = nullptr);
 
 } // namespace vorlo

@@ -1,4 +1,4 @@
-#include "reference/FixValue.h"
+#include "snapping/FixValue.h"
 
 #include "base/Errors.h"
 #include "base/Utf8.h"
@@ -15,7 +15,7 @@ size_t FindChar(std::u16string_view text, char16_t ch, size_t start) {
 }
 
 std::u16string FixValue(std::u16string_view line, std::u16string_view name, int32_t divisor,
-                        const NumberFormat& format, LogSink& log) {
+                        const NumberFormat& format, LogSink& log, uint64_t* changedValues) {
   if (divisor == 0) throw DivisionByZero();
   const Grid grid = MakeGrid(divisor);
   const size_t found = line.find(name);
@@ -44,6 +44,7 @@ std::u16string FixValue(std::u16string_view line, std::u16string_view name, int3
   for (size_t at = line.find(oldText); at != line.npos; at = line.find(oldText, from)) {
     result.append(line.substr(from, at - from)).append(newText);
     from = at + oldText.size();
+    if (changedValues && newText != oldText) ++*changedValues;
   }
   result.append(line.substr(from));
   return result;
