@@ -4,6 +4,8 @@
 #include "run/OutputNames.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -217,6 +219,16 @@ TEST_P(NameTakenDuringRun, PublishesUnderNextNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Taken, NameTakenDuringRun, ::testing::Values(1, 2));
+
+// A folder part that cannot be looked up takes no number: the run fails on
+// it instead of trying numbers for ever.
+TEST_F(RunFixture, FolderThatLoopsFailsTheRun) {
+  fs::create_directory_symlink("loop", folder / "loop");
+  const fs::path input = folder / "loop" / "house.ztq";
+
+  EXPECT_EQ(Fix(input), "I/O error " + std::to_string(ELOOP) + ": " + std::strerror(ELOOP));
+  EXPECT_EQ(host.outputNames, std::vector<std::string>{"house_updated_KK_1.ztq"});
+}
 
 TEST(BaseName, UpToTheLastFullStop) {
   EXPECT_EQ(BaseName(u"house."), u"house");

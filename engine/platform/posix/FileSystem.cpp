@@ -101,11 +101,13 @@ void StageUnderNamesAlways(bool always) {
 
 bool FileExists(std::u16string_view path) {
   // Any entry takes the name: a file, a folder, a link (dangling or not), a
-  // FIFO. The output is never created over one, so it gets the next name.
+  // FIFO. A name that cannot be looked up at all (a folder on the way that
+  // loops or may not be searched) is not taken: every number would fail the
+  // same way, and creating the output reports why. Publishing never
+  // replaces, so a name wrongly thought free only costs the next number.
   const std::string name = ToUtf8(path);
   struct stat st;
-  if (::lstat(name.c_str(), &st) == 0) return true;
-  return errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG;
+  return ::lstat(name.c_str(), &st) == 0 || errno == EOVERFLOW;
 }
 
 struct InputFile::State {
