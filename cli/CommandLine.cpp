@@ -13,41 +13,42 @@ std::u16string ModeChoice() {
   return FromUtf8(ModeTags(", ", " or "));
 }
 
-const Mode* ModeNamed(std::string_view name) {
-  if (const Mode* mode = FindMode(name)) return mode;
-  throw UsageError(u"invalid mode '" + FromUtf8(name) + u"' (use " + ModeChoice() + u")");
+const Mode* ModeNamed(std::u16string_view name) {
+  if (const Mode* mode = FindMode(ToUtf8(name))) return mode;
+  throw UsageError(u"invalid mode '" + std::u16string(name) + u"' (use " + ModeChoice() + u")");
 }
 
 } // namespace
 
-CommandLine ParseCommandLine(std::span<char* const> args) {
+CommandLine ParseCommandLine(std::span<const std::u16string> args) {
   CommandLine cmd;
   bool options = true;
   for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!options || arg.size() < 2 || arg[0] != '-') {
-      cmd.files.push_back(FromUtf8(arg));
-    } else if (arg == "--") {
+    const std::u16string_view arg = args[i];
+    if (!options || arg.size() < 2 || arg[0] != u'-') {
+      cmd.files.emplace_back(arg);
+    } else if (arg == u"--") {
       options = false;
-    } else if (arg == "--help" || arg == "-h") {
+    } else if (arg == u"--help" || arg == u"-h") {
       cmd.action = CommandLine::Action::Help;
       return cmd;
-    } else if (arg == "--version" || arg == "-V") {
+    } else if (arg == u"--version" || arg == u"-V") {
       cmd.action = CommandLine::Action::Version;
       return cmd;
-    } else if (arg == "--quiet" || arg == "-q") {
+    } else if (arg == u"--quiet" || arg == u"-q") {
       cmd.quiet = true;
-    } else if (arg == "--check") {
+    } else if (arg == u"--check") {
       cmd.check = true;
-    } else if (arg == "--mode" || arg == "-m") {
+    } else if (arg == u"--mode" || arg == u"-m") {
       if (++i == args.size()) {
-        throw UsageError(u"option '" + FromUtf8(arg) + u"' needs a value (" + ModeChoice() + u")");
+        throw UsageError(u"option '" + std::u16string(arg) + u"' needs a value (" + ModeChoice() +
+                         u")");
       }
       cmd.mode = ModeNamed(args[i]);
-    } else if (arg.starts_with("--mode=")) {
+    } else if (arg.starts_with(u"--mode=")) {
       cmd.mode = ModeNamed(arg.substr(7));
     } else {
-      throw UsageError(u"unknown option '" + FromUtf8(arg) + u"'");
+      throw UsageError(u"unknown option '" + std::u16string(arg) + u"'");
     }
   }
   if (cmd.files.empty()) throw UsageError(u"no FILE given");

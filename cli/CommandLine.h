@@ -30,6 +30,6 @@ struct CommandLine {
 // Options may stand anywhere before "--"; the first --help or --version wins.
 // A mode is named in any case. Throws UsageError for an unknown option, a
 // missing or bad mode, or no file.
-CommandLine ParseCommandLine(std::span<char* const> args);
+CommandLine ParseCommandLine(std::span<const std::u16string> args);
 
 } // namespace vorlo

@@ -1,11 +1,11 @@
 #include "ConsoleHost.h"
 
-#include <cerrno>
-#include <csignal>
+#include "StandardStreams.h"
+#include "StopOnSignals.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace vorlo {
 
@@ -14,29 +14,17 @@ namespace {
 // Large enough that a log costs a few writes, small enough for a tiny footprint.
 constexpr size_t kCapacity = 128 * 1024;
 
-int WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return 0;
-}
-
 } // namespace
 
 ConsoleHost::ConsoleHost(bool showLog) : showLog_(showLog), buffer_(new char[kCapacity]) {
-  // Test hook: the process stops itself (SIGSTOP) once, on being handed this log line.
+  // Test hook: the run is interrupted once, on being handed this log line.
   if (const char* line = std::getenv("VORLOFIX_STOP_AT_LOG_LINE")) stopAt_ = line;
 }
 
 void ConsoleHost::AppendLog(std::string_view line) {
   if (stopAt_ && line == *stopAt_) {
     stopAt_.reset();
-    std::raise(SIGSTOP);
+    InterruptForTests();
   }
   if (showLog_) Print(line);
 }
@@ -46,8 +34,8 @@ void ConsoleHost::Print(std::string_view line) {
   if (kCapacity - used_ < size) {
     Flush();
     if (size > kCapacity) {
-      if (outputError_ == 0) outputError_ = WriteAll(STDOUT_FILENO, line);
-      if (outputError_ == 0) outputError_ = WriteAll(STDOUT_FILENO, "\n");
+      if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, line);
+      if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, "\n");
       return;
     }
   }
@@ -58,7 +46,7 @@ void ConsoleHost::Print(std::string_view line) {
 }
 
 void ConsoleHost::Flush() {
-  if (outputError_ == 0) outputError_ = WriteAll(STDOUT_FILENO, {buffer_.get(), used_});
+  if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, {buffer_.get(), used_});
   used_ = 0;
 }
 
@@ -66,7 +54,7 @@ void ConsoleHost::Report(std::string_view line) {
   Flush();
   std::string text(line);
   text += '\n';
-  WriteAll(STDERR_FILENO, text);
+  WriteText(StandardStream::Error, text);
 }
 
 } // namespace vorlo

@@ -33,8 +33,8 @@ public:
   // follows the lines before it.
   void Report(std::string_view line);
 
-  // The errno of the first failed write to standard output, 0 when none
-  // failed; what goes there is dropped from then on.
+  // The system's error code of the first failed write to standard output, 0
+  // when none failed; what goes there is dropped from then on.
   int OutputError() const { return outputError_; }
 
 private:

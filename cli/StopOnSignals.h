@@ -1,5 +1,6 @@
-// SIGINT, SIGTERM and SIGHUP end a fix run the way its Cancel does, so that
-// the run unwinds and leaves no output behind instead of dying halfway.
+// SIGINT, SIGTERM and SIGHUP (on Windows Ctrl-C and Ctrl-Break, as SIGINT)
+// end a fix run the way its Cancel does, so that the run unwinds and leaves
+// no output behind instead of dying halfway.
 #pragma once
 
 #include "run/FixHost.h"
@@ -19,5 +20,10 @@ public:
   // The first of those signals that came in; 0 while none has.
   int Received() const;
 };
+
+// For tests, an interruption at a point of their choosing: POSIX stops the
+// process (SIGSTOP) for the test to send its signals and let it go on;
+// Windows makes the request Ctrl-C makes.
+void InterruptForTests();
 
 } // namespace vorlo

@@ -88,8 +88,8 @@ after in its log, and vorlofix-cli, which does the same on the command line.
 endif()
 
 # The hardening of dpkg-buildflags, and binding at load time as well, for the
-# code the packages ship. The sanitizer build keeps its own instrumentation.
-if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VORLOFIX_SANITIZE
+# ELF code the packages ship. The sanitizer build keeps its own instrumentation.
+if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT VORLOFIX_SANITIZE AND UNIX AND NOT APPLE
    AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   # Without the check CMake compiles position-independent code but links no PIE.
   include(CheckPIESupported)

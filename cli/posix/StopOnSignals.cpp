@@ -42,4 +42,8 @@ int StopOnSignals::Received() const {
   return gReceived;
 }
 
+void InterruptForTests() {
+  ::raise(SIGSTOP);
+}
+
 } // namespace vorlo

@@ -1,17 +1,16 @@
-// vorlofix-cli: the fix run of the window, for batch use and scripts.
+#include "VorloFixCli.h"
+
 #include "CommandLine.h"
 #include "ConsoleHost.h"
 #include "ModeHelp.h"
+#include "StandardStreams.h"
 #include "StopOnSignals.h"
 #include "base/Utf8.h"
+#include "platform/Path.h"
 #include "run/ErrorReportText.h"
 #include "run/FixRun.h"
 
-#include <csignal>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -58,12 +57,6 @@ std::string Line(std::string_view path, std::string_view text) {
   return line.append(path).append(": ").append(text);
 }
 
-// The folder part of a path as it was given: up to and including the last "/".
-std::string_view FolderOf(std::string_view path) {
-  const size_t slash = path.rfind('/');
-  return slash == path.npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
 // With --check the only standard output is one line per FILE, for scripts
 // to read.
 int RunAll(const vorlo::CommandLine& cmd) {
@@ -84,7 +77,8 @@ int RunAll(const vorlo::CommandLine& cmd) {
         host.Print(path + ": " + std::to_string(counts.changedValues) + " values would change");
         wouldChange |= counts.changedValues > 0;
       } else if (!cmd.quiet) {
-        host.Report(Line(path, "written to " + std::string(FolderOf(path)) + host.OutputName()));
+        const std::string folder = vorlo::ToUtf8(vorlo::SplitPath(file).folder);
+        host.Report(Line(path, "written to " + folder + host.OutputName()));
       }
     } catch (const vorlo::Cancelled&) {
       host.Report(Line(path, "cancelled"));
@@ -97,7 +91,8 @@ int RunAll(const vorlo::CommandLine& cmd) {
   }
   if (host.OutputError() != 0) {
     host.Report(std::string("vorlofix-cli: cannot write ") +
-                (cmd.check ? "the results: " : "the log: ") + std::strerror(host.OutputError()));
+                (cmd.check ? "the results: " : "the log: ") +
+                vorlo::ErrorWords(host.OutputError()));
     failed = true;
   }
   // Even when the signal came too late to cancel anything, the caller learns
@@ -109,36 +104,24 @@ int RunAll(const vorlo::CommandLine& cmd) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-#ifdef SIGPIPE
-  // A reader that goes away (`vorlofix-cli big.ztq | head`) must not kill a
-  // run halfway: the failed write is reported and the run finishes cleanly.
-  std::signal(SIGPIPE, SIG_IGN);
-#endif
-#ifdef SIGXFSZ
-  // Past a file-size limit a write fails like any other, and the run reports it.
-  std::signal(SIGXFSZ, SIG_IGN);
-#endif
-  vorlo::CommandLine cmd;
+int vorlo::RunCommandLine(std::span<const std::u16string> args) {
+  CommandLine cmd;
   try {
-    cmd = vorlo::ParseCommandLine(
-        std::span<char* const>(argv, static_cast<size_t>(argc)).subspan(argc > 0 ? 1 : 0));
-  } catch (const vorlo::UsageError& e) {
-    std::fprintf(stderr, "vorlofix-cli: %s\n%sTry 'vorlofix-cli --help' for more information.\n",
-                 e.what(), Usage().c_str());
+    cmd = ParseCommandLine(args);
+  } catch (const UsageError& e) {
+    WriteText(StandardStream::Error, std::string("vorlofix-cli: ") + e.what() + "\n" + Usage() +
+                                         "Try 'vorlofix-cli --help' for more information.\n");
     return 2;
   }
   switch (cmd.action) {
-  case vorlo::CommandLine::Action::Help:
-    std::fputs(Usage().c_str(), stdout);
-    std::fputs(kHelpIntro, stdout);
-    std::fputs(vorlo::ModeHelp(kDescriptionColumn + 2).c_str(), stdout);
-    std::fputs(kHelpOptions, stdout);
+  case CommandLine::Action::Help:
+    WriteText(StandardStream::Output,
+              Usage() + kHelpIntro + ModeHelp(kDescriptionColumn + 2) + kHelpOptions);
     return 0;
-  case vorlo::CommandLine::Action::Version:
-    std::fputs("vorlofix-cli " VORLOFIX_VERSION "\n", stdout);
+  case CommandLine::Action::Version:
+    WriteText(StandardStream::Output, "vorlofix-cli " VORLOFIX_VERSION "\n");
     return 0;
-  case vorlo::CommandLine::Action::Run:
+  case CommandLine::Action::Run:
     break;
   }
   return RunAll(cmd);
