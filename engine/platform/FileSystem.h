@@ -42,9 +42,9 @@ private:
 // replaced or written through.
 class StagedFile {
 public:
-  // Fails as creating folder + name would: a name too long, a folder under
-  // that name, no right to create in the folder. The file gets the access
-  // rights of modelledOn, never more.
+  // Fails as creating folder + name would: a name too long, no right to
+  // create in the folder. The file gets the access rights of modelledOn,
+  // never more (on Windows, its folder's, as every new file there).
   StagedFile(std::u16string_view folder, std::u16string_view name, const InputFile& modelledOn);
   // Closes the file and removes it unless it was published.
   ~StagedFile();
@@ -54,7 +54,8 @@ public:
   void Write(const char* data, size_t size);
 
   // Makes the content durable and links it under name in the folder; false,
-  // with nothing changed there, when that name is taken by now.
+  // with nothing changed there, when that name is taken by now, by a file or
+  // a folder.
   bool Publish(std::u16string_view name);
 
 private:

@@ -6,13 +6,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <tuple>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <tuple>
 #include <unistd.h>
+#endif
 
 namespace vorlo::test {
 namespace {
@@ -24,6 +26,7 @@ const std::vector<std::string> kHandledLog = {
     "Found: 2", "  Value: m41, Original: 0.96, Updated: 1",
     "  Value: m42, Original: 0.29, Updated: 0.2", "  Value: m43, Original: -0.34, Updated: -0.3"};
 
+#ifndef _WIN32
 // Lowers a resource's soft limit for the scope of a test.
 class ScopedLimit {
 public:
@@ -39,6 +42,7 @@ private:
   int resource_;
   rlimit saved_{};
 };
+#endif
 
 class FixRunFault : public RunFixture {
 protected:
@@ -64,6 +68,9 @@ protected:
 // A run killed halfway, output half written (Ctrl-C, a crash): nothing of it
 // stays in the folder.
 TEST_F(FixRunFault, KilledMidRunLeavesNothing) {
+#ifdef _WIN32
+  GTEST_SKIP() << "fork and SIGKILL: POSIX only";
+#else
   const fs::path input = Input("<stones>\n" + kHandled + "\n" + kHandled + "\n");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -78,6 +85,7 @@ TEST_F(FixRunFault, KilledMidRunLeavesNothing) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   ExpectNothingLeft();
+#endif
 }
 
 TEST_F(FixRunFault, MissingInput) {
@@ -99,7 +107,7 @@ TEST_F(FixRunFault, InvalidFolderInPath) {
     host.log.clear();
     const fs::path input = folder / name;
 
-    EXPECT_EQ(Fix(input), "Invalid file name - " + input.string());
+    EXPECT_EQ(Fix(input), "Invalid file name - " + ToUtf8(PathText(input)));
 
     EXPECT_EQ(errorCode, 3);
     EXPECT_EQ(host.log, std::vector<std::string>{Opened(input)});
@@ -124,7 +132,8 @@ TEST_F(FixRunFault, OutputNameTooLong) {
   const fs::path input = folder / (base + ".ztq");
   WriteBytes(input, "x\n");
 
-  EXPECT_EQ(Fix(input), "Invalid file name - " + (folder / (base + "_updated_KK_1.ztq")).string());
+  EXPECT_EQ(Fix(input),
+            "Invalid file name - " + ToUtf8(PathText(folder / (base + "_updated_KK_1.ztq"))));
 
   EXPECT_EQ(errorCode, 3);
   EXPECT_EQ(host.log, std::vector<std::string>{Opened(input)});
@@ -135,6 +144,9 @@ TEST_F(FixRunFault, OutputNameTooLong) {
 // With no descriptor to spare the input cannot be opened; with one, the
 // output cannot be created.
 TEST_F(FixRunFault, TooManyOpenFiles) {
+#ifdef _WIN32
+  GTEST_SKIP() << "resource limits: POSIX only";
+#else
 #ifdef VORLOFIX_SANITIZE
   GTEST_SKIP() << "the undefined-behaviour sanitizer opens a pipe for its own type checks";
 #endif
@@ -156,11 +168,15 @@ TEST_F(FixRunFault, TooManyOpenFiles) {
     EXPECT_EQ(host.log, std::vector<std::string>{Opened(input)});
     ExpectNothingLeft();
   }
+#endif
 }
 
 // The output may not grow past 64 KiB: the first block written stops the run
 // at the line it was reached with.
 TEST_F(FixRunFault, FileTooLargeToWrite) {
+#ifdef _WIN32
+  GTEST_SKIP() << "resource limits: POSIX only";
+#else
   std::string bytes = "<stones>\n" + kHandled + "\n";
   while (bytes.size() < 300 * 1024) bytes += std::string(99, 'x') + "\n";
   const fs::path input = Input(bytes + kHandled + "\n");
@@ -181,6 +197,7 @@ TEST_F(FixRunFault, FileTooLargeToWrite) {
   log.insert(log.end(), kHandledLog.begin(), kHandledLog.end());
   EXPECT_EQ(host.log, log);
   ExpectNothingLeft();
+#endif
 }
 
 // A stop asked for while a line is handled ends the run before the next
@@ -263,6 +280,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Refused, ::testing::ValuesIn(kRefusals),
 // Only regular files are read: a FIFO would block for ever, a device never
 // end. A folder keeps its access error.
 TEST_F(FixRunFault, InputNotARegularFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "FIFOs and /dev: POSIX only; Windows devices are tried on their own";
+#else
   const fs::path fifo = folder / "fifo.ztq";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const std::vector<std::string> before = Entries(folder.Path());
@@ -274,10 +294,14 @@ TEST_F(FixRunFault, InputNotARegularFile) {
   }
   EXPECT_EQ(Entries(folder.Path()), before);
   EXPECT_FALSE(fs::exists("/dev/_updated_KK_1.ztq"));
+#endif
 }
 
 // The copy of a private file is as private as the file.
 TEST_F(FixRunFault, OutputKeepsTheInputsPermissions) {
+#ifdef _WIN32
+  GTEST_SKIP() << "POSIX permissions; on Windows the output takes its folder's";
+#else
   const mode_t mask = ::umask(022);
   for (const fs::perms perms : {fs::perms(0600), fs::perms(0640), fs::perms(0644)}) {
     const fs::path input = folder / "house.ztq";
@@ -289,10 +313,14 @@ TEST_F(FixRunFault, OutputKeepsTheInputsPermissions) {
     fs::remove(output);
   }
   ::umask(mask);
+#endif
 }
 
 // Memory that runs out is an error like any other.
 TEST_F(FixRunFault, OutOfMemory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "resource limits: POSIX only";
+#else
 #ifdef VORLOFIX_SANITIZE
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
@@ -310,6 +338,7 @@ TEST_F(FixRunFault, OutOfMemory) {
   EXPECT_EQ(host.log, std::vector<std::string>{Opened(input)});
   EXPECT_EQ(fs::file_size(input), uint64_t{3} << 30);
   EXPECT_EQ(Entries(folder.Path()), entries_);
+#endif
 }
 
 // A value text of any length shows its first 1,000 characters at most.
@@ -325,6 +354,7 @@ TEST_F(FixRunFault, LongBadValueShowsItsBeginning) {
   }
 }
 
+#ifndef _WIN32
 // Ctrl-C and SIGTERM become a stop request, which unwinds the run: whether
 // the output is staged unnamed or under a hidden name, nothing stays.
 RecordingHost* signalledHost = nullptr;
@@ -365,6 +395,7 @@ TEST_P(StoppedBySignal, LeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal,
                          ::testing::Combine(::testing::Values(SIGINT, SIGTERM), ::testing::Bool()));
+#endif
 
 // The log keeps the line's "Found: " and the values snapped before the bad one.
 TEST_F(FixRunFault, UnparsableValue) {

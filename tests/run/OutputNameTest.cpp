@@ -8,8 +8,10 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <sys/stat.h>
 #include <utility>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace vorlo::test {
 namespace {
@@ -47,7 +49,9 @@ void Make(const TempFolder& folder, const Existing& entry) {
     fs::create_symlink(entry.name, path);
     break;
   case Kind::Fifo:
+#ifndef _WIN32
     if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+#endif
     break;
   }
 }
@@ -101,6 +105,14 @@ class OutputName : public RunFixture, public ::testing::WithParamInterface<NameC
 
 TEST_P(OutputName, TakesFirstFreeNumber) {
   const NameCase& c = GetParam();
+#ifdef _WIN32
+  for (const auto& entry : c.existing) {
+    if (entry.kind != Kind::File && entry.kind != Kind::Folder) {
+      GTEST_SKIP() << "links need a privilege on Windows, and it has no FIFOs";
+    }
+  }
+  if (c.input.find(':') != c.input.npos) GTEST_SKIP() << "the colon delimits paths on Windows";
+#endif
   mode.tag = c.tag;
   for (const auto& entry : c.existing) Make(folder, entry);
   const fs::path input = folder / c.input;
@@ -220,9 +232,29 @@ TEST_P(NameTakenDuringRun, PublishesUnderNextNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Taken, NameTakenDuringRun, ::testing::Values(1, 2));
 
+// A folder that appears under the chosen name is left alone as a file would be.
+TEST_F(RunFixture, FolderTakesTheNameDuringTheRun) {
+  const fs::path input = folder / "house.ztq";
+  WriteBytes(input, "x\n");
+  host.onOutputName = [&] {
+    if (host.outputNames.size() == 1) fs::create_directory(folder / "house_updated_KK_1.ztq");
+  };
+
+  ASSERT_EQ(Fix(input), "");
+
+  EXPECT_EQ(host.outputNames,
+            (std::vector<std::string>{"house_updated_KK_1.ztq", "house_updated_KK_2.ztq"}));
+  EXPECT_TRUE(fs::is_empty(folder / "house_updated_KK_1.ztq"));
+  EXPECT_EQ(ReadBytes(folder / "house_updated_KK_2.ztq"), "x\r\n");
+  EXPECT_EQ(Entries(folder.Path()).size(), 3u);
+}
+
 // A folder part that cannot be looked up takes no number: the run fails on
 // it instead of trying numbers for ever.
 TEST_F(RunFixture, FolderThatLoopsFailsTheRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "links need a privilege on Windows";
+#endif
   fs::create_directory_symlink("loop", folder / "loop");
   const fs::path input = folder / "loop" / "house.ztq";
 

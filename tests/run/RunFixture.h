@@ -16,6 +16,16 @@
 
 namespace vorlo::test {
 
+// A path as the run takes it.
+inline std::u16string PathText(const std::filesystem::path& path) {
+#ifdef _WIN32
+  return path.u16string();
+#else
+  // Bytes that are not UTF-8 travel escaped and come back as they were.
+  return FromUtf8(path.string());
+#endif
+}
+
 class RecordingHost final : public FixHost {
 public:
   void AppendLog(std::string_view line) override {
@@ -44,8 +54,8 @@ protected:
     errorCode = 0;
     counts = {-1, -1, 0};
     try {
-      counts = codePage ? FixRun(FromUtf8(input.string()), mode, host, kind, *codePage)
-                        : FixRun(FromUtf8(input.string()), mode, host, kind);
+      counts = codePage ? FixRun(PathText(input), mode, host, kind, *codePage)
+                        : FixRun(PathText(input), mode, host, kind);
       return "";
     } catch (const FileError& e) {
       errorCode = e.Code();
@@ -56,7 +66,7 @@ protected:
   }
 
   std::string Opened(const std::filesystem::path& input) const {
-    return "Opened: " + input.string();
+    return "Opened: " + ToUtf8(PathText(input));
   }
 
   TempFolder folder;

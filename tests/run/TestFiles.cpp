@@ -1,19 +1,23 @@
 #include "TestFiles.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace vorlo::test {
 
 TempFolder::TempFolder() {
-  std::string pattern =
-      (std::filesystem::path(::testing::TempDir()) / "vorlofix-run-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::random_device random;
+  for (;;) {
+    path_ = std::filesystem::path(::testing::TempDir()) /
+            ("vorlofix-run-" + std::to_string(random()) + std::to_string(random()));
+    if (std::filesystem::create_directory(path_)) return;
+  }
 }
 
 TempFolder::~TempFolder() {
@@ -43,9 +47,15 @@ std::vector<std::string> Entries(const std::filesystem::path& folder) {
 }
 
 size_t NameMax(const std::filesystem::path& folder) {
+#ifdef _WIN32
+  // Every file system Windows writes to takes 255 UTF-16 units.
+  static_cast<void>(folder);
+  return 255;
+#else
   const long max = ::pathconf(folder.c_str(), _PC_NAME_MAX);
   if (max <= 0) throw std::runtime_error("pathconf failed for " + folder.string());
   return static_cast<size_t>(max);
+#endif
 }
 
 } // namespace vorlo::test

@@ -194,11 +194,6 @@ StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name,
   folderFd = UniqueFd(Open(AT_FDCWD, folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folderFd.Get() < 0) ThrowCreateError(errno, path);
 
-  struct stat st;
-  if (::fstatat(folderFd.Get(), target.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode)) {
-    ThrowFileError(EISDIR, path);
-  }
-
 #if defined(O_TMPFILE)
   // An unnamed file in the folder: whatever ends the program, even a signal,
   // nothing of it stays behind. Naming it later goes through /proc.

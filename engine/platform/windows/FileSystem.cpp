@@ -116,7 +116,14 @@ InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string
     throw InputRefused(u"Not a regular file");
   }
   LARGE_INTEGER size;
-  if (!::GetFileSizeEx(state_->file.Get(), &size)) ThrowFileError(::GetLastError(), path);
+  if (!::GetFileSizeEx(state_->file.Get(), &size)) {
+    const DWORD error = ::GetLastError();
+    // Some devices pass for disk files, as NUL does under Wine, but have no size.
+    if (error == ERROR_INVALID_HANDLE || error == ERROR_INVALID_FUNCTION) {
+      throw InputRefused(u"Not a regular file");
+    }
+    ThrowFileError(error, path);
+  }
   state_->size = static_cast<uint64_t>(size.QuadPart);
 }
 
@@ -169,10 +176,6 @@ StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name, con
   // does on Windows.
   const std::u16string path = JoinPath(folder, name);
   if (name.size() > kNameMax) ThrowFileError(ERROR_FILENAME_EXCED_RANGE, path);
-  const DWORD attributes = ::GetFileAttributesW(Wide(path));
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    ThrowFileError(ERROR_ACCESS_DENIED, path);
-  }
   for (;;) {
     std::u16string temporary = JoinPath(folder, TemporaryName(name));
     // Others may read it, not write or delete it; DELETE lets a failed run
@@ -233,6 +236,11 @@ bool StagedFile::Publish(std::u16string_view name) {
   if (!::MoveFileExW(Wide(state.temporary), Wide(path), MOVEFILE_WRITE_THROUGH)) {
     const DWORD error = ::GetLastError();
     if (NameTaken(error)) return false;
+    // A folder under the name refuses access rather than say it exists.
+    if (error == ERROR_ACCESS_DENIED &&
+        ::GetFileAttributesW(Wide(path)) != INVALID_FILE_ATTRIBUTES) {
+      return false;
+    }
     ThrowFileError(error, path);
   }
   state.published = true;
