@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The packages `cpack` builds from what `cmake --install` installs: a .tar.gz,
-# and a .deb where dpkg is there to build it; the licence and changelog every
-# install carries; Debian's hardening of the programs in a release build.
+# and a .deb where dpkg is there to build it, or a .zip for Windows; the
+# licence and changelog every install carries; Debian's hardening of the
+# programs in a release build.
 
 set(CPACK_PACKAGE_NAME vorlofix)
 set(CPACK_PACKAGE_VENDOR "The VorloFix authors")
@@ -11,6 +12,15 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_GENERATOR TGZ)
+
+if(WIN32)
+  # A folder to unpack anywhere: the program with the texts beside it.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_SYSTEM_NAME win64)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+                ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+    DESTINATION .)
+endif()
 
 if(UNIX AND NOT APPLE)
   set(doc ${PROJECT_BINARY_DIR}/doc)
