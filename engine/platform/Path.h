@@ -14,6 +14,9 @@ struct PathParts {
 PathParts SplitPath(std::u16string_view path);
 
 // A file name in a folder part as SplitPath gives it.
-std::u16string JoinPath(std::u16string_view folder, std::u16string_view fileName);
+inline std::u16string JoinPath(std::u16string_view folder, std::u16string_view fileName) {
+  std::u16string path(folder);
+  return path.append(fileName);
+}
 
 } // namespace vorlo

@@ -9,9 +9,4 @@ PathParts SplitPath(std::u16string_view path) {
   return {path.substr(0, nameAt), path.substr(nameAt)};
 }
 
-std::u16string JoinPath(std::u16string_view folder, std::u16string_view fileName) {
-  std::u16string path(folder);
-  return path.append(fileName);
-}
-
 } // namespace vorlo
