@@ -4,22 +4,30 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Names are UTF-8 (on POSIX, any bytes), whatever the system's own encoding.
+fs::path PathOf(const std::string& name) {
+  return std::u8string(name.begin(), name.end());
+}
+
+std::string NameOf(const fs::path& path) {
+  const std::u8string name = path.generic_u8string();
+  return {name.begin(), name.end()};
+}
 
 // One translation line whose m41 and m42 carry float noise and whose m43 lies
 // on the grid.
@@ -65,18 +73,19 @@ const std::string kUsage = "Usage: vorlofix-cli [--check] [--quiet] [--mode KK|G
 class CliTest : public testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vorlofix-cli-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
+    std::random_device random;
+    do {
+      dir_ = fs::temp_directory_path() / ("vorlofix-cli-" + std::to_string(random()));
+    } while (!fs::create_directory(dir_));
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   void Write(const std::string& name, const std::string& bytes) {
-    fs::create_directories((dir_ / name).parent_path());
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+    fs::create_directories((dir_ / PathOf(name)).parent_path());
+    std::ofstream(dir_ / PathOf(name), std::ios::binary) << bytes;
   }
   std::string Read(const std::string& name) {
-    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ifstream in(dir_ / PathOf(name), std::ios::binary);
     EXPECT_TRUE(in.good()) << name << " is missing";
     return {std::istreambuf_iterator<char>(in), {}};
   }
@@ -84,7 +93,7 @@ protected:
   std::set<std::string> Files() {
     std::set<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
-      names.insert(entry.path().lexically_relative(dir_));
+      names.insert(NameOf(entry.path().lexically_relative(dir_)));
     }
     return names;
   }
@@ -282,10 +291,7 @@ TEST_F(CliTest, WrittenToNamesTheNameTakenLast) {
   Write("a.ztq", kInput);
   ProcessOptions options;
   options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=Found: 2"};
-  options.onStop = [this](pid_t pid) {
-    Write("a_updated_KK_1.ztq", "taken");
-    ::kill(pid, SIGCONT);
-  };
+  options.onStop = [this] { Write("a_updated_KK_1.ztq", "taken"); };
   const ProcessResult r = Run({"a.ztq"}, options);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: written to a_updated_KK_2.ztq\n");
@@ -296,7 +302,7 @@ TEST_F(CliTest, WrittenToNamesTheNameTakenLast) {
 // Past RLIMIT_FSIZE a write fails with EFBIG like any other write error: the
 // run reports it and leaves nothing behind, and the next FILE runs.
 TEST_F(CliTest, FileSizeLimitFailsTheRunNotTheCommand) {
-  constexpr rlim_t kLimit = 64 * 1024;
+  constexpr size_t kLimit = 64 * 1024;
   std::string big = kInput;
   while (big.size() < 3 * kLimit) big += std::string(99, 'x') + "\r\n";
   Write("big.ztq", big);
@@ -383,12 +389,9 @@ TEST_F(CliTest, SignalCancelsACheck) {
   Write("b.ztq", kInput);
   ProcessOptions options;
   options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=Found: 2"};
-  options.onStop = [](pid_t pid) {
-    ::kill(pid, SIGTERM);
-    ::kill(pid, SIGCONT);
-  };
+  options.signalsOnStop = {Signal::Terminate};
   const ProcessResult r = Run({"--check", "a.ztq", "b.ztq"}, options);
-  EXPECT_EQ(r.status, 128 + SIGTERM);
+  EXPECT_EQ(r.status, 143);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: cancelled\n");
   EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "b.ztq"}));
@@ -410,12 +413,13 @@ class CliFailingFileTest : public CliTest, public testing::WithParamInterface<Fa
 
 TEST_P(CliFailingFileTest, ReportNamesTheFile) {
   const FailingFile& failing = GetParam();
-  const bool unreadable =
-      failing.bytes && (failing.perms & fs::perms::owner_read) == fs::perms::none;
-  if (unreadable && ::geteuid() == 0) GTEST_SKIP() << "root reads any file";
   if (failing.bytes) {
     Write(failing.path, *failing.bytes);
-    fs::permissions(dir_ / failing.path, failing.perms);
+    fs::permissions(dir_ / PathOf(failing.path), failing.perms);
+    const bool unreadable = (failing.perms & fs::perms::owner_read) == fs::perms::none;
+    if (unreadable && std::ifstream(dir_ / PathOf(failing.path)).is_open()) {
+      GTEST_SKIP() << "root reads any file";
+    }
   }
   const std::set<std::string> before = Files();
   const ProcessResult r = Run({failing.path});
@@ -438,8 +442,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Interruption {
   std::string name;
-  std::string stopAt;       // the log line the run is held at
-  std::vector<int> signals; // sent while it is held
+  std::string stopAt;          // the log line the run is held at
+  std::vector<Signal> signals; // sent while it is held
   int status;
   std::string out;
   std::string err;
@@ -460,10 +464,7 @@ TEST_P(CliSignalTest, CancelsTheRunAndTheRest) {
   Write("b.ztq", kInput);
   ProcessOptions options;
   options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=" + interruption.stopAt};
-  options.onStop = [&interruption](pid_t pid) {
-    for (const int signal : interruption.signals) ::kill(pid, signal);
-    ::kill(pid, SIGCONT);
-  };
+  options.signalsOnStop = interruption.signals;
   const ProcessResult r = Run({"a.ztq", "b.ztq"}, options);
   EXPECT_EQ(r.status, interruption.status);
   EXPECT_EQ(r.out, interruption.out);
@@ -479,21 +480,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CliSignalTest,
     testing::Values(Interruption{"IntBeforeTheFirstLine",
                                  "Opened: a.ztq",
-                                 {SIGINT},
+                                 {Signal::Interrupt},
                                  130,
                                  "Opened: a.ztq\n",
                                  "vorlofix-cli: a.ztq: cancelled\n",
                                  {}},
                     Interruption{"TermMidRun",
                                  "Found: 2",
-                                 {SIGTERM},
+                                 {Signal::Terminate},
                                  143,
                                  LogUpToItsEnd("a.ztq"),
                                  "vorlofix-cli: a.ztq: cancelled\n",
                                  {}},
                     Interruption{"HupMidRun",
                                  "Found: 2",
-                                 {SIGHUP},
+                                 {Signal::HangUp},
                                  129,
                                  LogUpToItsEnd("a.ztq"),
                                  "vorlofix-cli: a.ztq: cancelled\n",
@@ -501,7 +502,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Linux delivers the pending SIGINT first, SIGTERM while it winds up.
                     Interruption{"SecondSignalChangesNothing",
                                  "Found: 2",
-                                 {SIGINT, SIGTERM},
+                                 {Signal::Interrupt, Signal::Terminate},
                                  130,
                                  LogUpToItsEnd("a.ztq"),
                                  "vorlofix-cli: a.ztq: cancelled\n",
@@ -509,7 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // Too late for a.ztq, whose run has no line left to stop at.
                     Interruption{"IntAfterTheLastLine",
                                  "Lines processed: 1",
-                                 {SIGINT},
+                                 {Signal::Interrupt},
                                  130,
                                  LogKK("a.ztq"),
                                  "vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n"

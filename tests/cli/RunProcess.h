@@ -2,26 +2,35 @@
 // itself on the way is handed to the caller to go on.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
-#include <sys/resource.h>
-#include <sys/types.h>
+#include <string_view>
 #include <vector>
 
 enum class Capture {
   Separate,     // standard output and standard error each on its own
   Merged,       // both into one stream, in the order they were written
-  OutputIsFull, // standard output on /dev/full, standard error captured
+  OutputIsFull, // POSIX only: standard output on /dev/full, standard error captured
   OutputIsShut, // standard output into a pipe nobody reads, standard error captured
 };
 
+// The signals that stop vorlofix-cli's run, by what they mean (POSIX only).
+enum class Signal { Interrupt, Terminate, HangUp };
+
 struct ProcessOptions {
   Capture capture = Capture::Separate;
-  std::vector<std::string> environment; // "NAME=value", added to this process's own
-  rlim_t fileSizeLimit = RLIM_INFINITY; // RLIMIT_FSIZE of the program, in bytes
-  // Called with its pid whenever the program has stopped; must let it go on.
-  std::function<void(pid_t)> onStop;
+  // "NAME=value" in UTF-8, added to this process's own environment, replacing
+  // a variable of that name.
+  std::vector<std::string> environment;
+  // POSIX only: RLIMIT_FSIZE of the program, in bytes.
+  std::optional<std::uint64_t> fileSizeLimit;
+  // POSIX only: whenever the program has stopped itself, onStop runs, then
+  // signalsOnStop are sent, then the program goes on.
+  std::function<void()> onStop;
+  std::vector<Signal> signalsOnStop;
 };
 
 struct ProcessResult {
@@ -30,5 +39,8 @@ struct ProcessResult {
   std::string err;
 };
 
-ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+// program: an absolute path; args: UTF-8 (on POSIX, any bytes). Throws when
+// the program cannot be started or has not ended after a minute (it is
+// killed then).
+ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const ProcessOptions& options);
