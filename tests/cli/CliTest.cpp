@@ -19,6 +19,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
+#ifdef _WIN32
+constexpr bool kWindows = true;
+#else
+constexpr bool kWindows = false;
+#endif
+
 // Names are UTF-8 (on POSIX, any bytes), whatever the system's own encoding.
 fs::path PathOf(const std::string& name) {
   return std::u8string(name.begin(), name.end());
@@ -78,7 +84,13 @@ protected:
       dir_ = fs::temp_directory_path() / ("vorlofix-cli-" + std::to_string(random()));
     } while (!fs::create_directory(dir_));
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    // Windows removes no read-only file.
+    for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+      fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+    }
+    fs::remove_all(dir_);
+  }
 
   void Write(const std::string& name, const std::string& bytes) {
     fs::create_directories((dir_ / PathOf(name)).parent_path());
@@ -164,6 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A file name that is not UTF-8 reaches the file system, the log and the
 // reports unchanged.
 TEST_F(CliTest, RawBytesInFileNamesSurvive) {
+  if (kWindows) GTEST_SKIP() << "Windows file names are UTF-16, not bytes";
   const std::string name = "caf\xE9.ztq";
   Write(name, kInput);
   const ProcessResult r = Run({"--mode=KK", name});
@@ -175,12 +188,15 @@ TEST_F(CliTest, RawBytesInFileNamesSurvive) {
 
 // Log lines are narrowed several characters at a time: every length of the
 // "Opened: " line, with a character beyond ASCII first, inside or last.
+// On Windows they go out in the system code page.
 TEST_F(CliTest, LogLinesOfEveryLengthAreWrittenWhole) {
+  std::vector<std::string> marks = {"", "\xC3\xA9"};
+  if (!kWindows) marks.push_back("\xE9"); // not UTF-8: no name on Windows
   std::vector<std::string> names;
   std::string expected;
   std::string reports;
   for (size_t stem = 1; stem <= 20; ++stem) {
-    for (const char* mark : {"", "\xC3\xA9", "\xE9"}) {
+    for (const std::string& mark : marks) {
       for (size_t at : {size_t{0}, stem / 2, stem}) {
         std::string name(stem, 'n');
         name.insert(at, mark);
@@ -194,10 +210,12 @@ TEST_F(CliTest, LogLinesOfEveryLengthAreWrittenWhole) {
       }
     }
   }
+  const std::optional<std::string> log = PipedText(expected);
+  if (!log) GTEST_SKIP() << "the system code page has no U+00E9";
   const ProcessResult r = Run(names);
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, expected);
-  EXPECT_EQ(r.err, reports);
+  EXPECT_EQ(r.out, *log);
+  EXPECT_EQ(r.err, PipedText(reports));
 }
 
 // A failing file is reported and the next one still runs, with trc from 0.
@@ -234,6 +252,7 @@ TEST_F(CliTest, FailuresInTheMiddleDoNotStopTheBatch) {
 }
 
 TEST_F(CliTest, LogThatCannotBeWrittenFailsTheCommand) {
+  if (kWindows) GTEST_SKIP() << "Windows has no device that is always full";
   Write("a.ztq", kInput);
   const ProcessResult r = Run({"a.ztq"}, Capturing(Capture::OutputIsFull));
   EXPECT_EQ(r.status, 1);
@@ -251,7 +270,7 @@ TEST_F(CliTest, LogIntoAClosedPipeFailsTheCommandCleanly) {
   const ProcessResult r = Run({"a.ztq"}, Capturing(Capture::OutputIsShut));
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, std::string("vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n") +
-                       "vorlofix-cli: cannot write the log: " + std::strerror(EPIPE) + "\n");
+                       "vorlofix-cli: cannot write the log: " + ShutPipeErrorWords() + "\n");
   EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "a_updated_KK_1.ztq"}));
 }
 
@@ -273,14 +292,18 @@ TEST_F(CliTest, WrittenToLinesKeepTheFolderAsGiven) {
   Write("a.ztq", kInput);
   Write("a_updated_KK_1.ztq", "taken");
   Write("sub/b.ztq", kInput);
-  const std::string absolute = (dir_ / "sub" / "b.ztq").string();
+  const std::u8string path = (dir_ / "sub" / "b.ztq").u8string();
+  const std::string absolute(path.begin(), path.end());
+  const std::string folder = absolute.substr(0, absolute.size() - std::string("b.ztq").size());
+  const std::optional<std::string> reports =
+      PipedText("vorlofix-cli: a.ztq: written to a_updated_KK_2.ztq\n"
+                "vorlofix-cli: ./sub//b.ztq: written to ./sub//b_updated_KK_1.ztq\n"
+                "vorlofix-cli: " +
+                absolute + ": written to " + folder + "b_updated_KK_2.ztq\n");
+  if (!reports) GTEST_SKIP() << "the system code page cannot name " << absolute;
   const ProcessResult r = Run({"a.ztq", "./sub//b.ztq", absolute});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: written to a_updated_KK_2.ztq\n"
-                   "vorlofix-cli: ./sub//b.ztq: written to ./sub//b_updated_KK_1.ztq\n"
-                   "vorlofix-cli: " +
-                       absolute + ": written to " + (dir_ / "sub").string() +
-                       "/b_updated_KK_2.ztq\n");
+  EXPECT_EQ(r.err, *reports);
   EXPECT_EQ(Read("a_updated_KK_2.ztq"), kFixedKK);
   EXPECT_EQ(Read("sub/b_updated_KK_2.ztq"), kFixedKK);
 }
@@ -288,6 +311,7 @@ TEST_F(CliTest, WrittenToLinesKeepTheFolderAsGiven) {
 // A file that takes the chosen name while the run is underway: the output
 // goes to the next number, and the line names that.
 TEST_F(CliTest, WrittenToNamesTheNameTakenLast) {
+  if (kWindows) GTEST_SKIP() << "only POSIX can hold the program mid-run";
   Write("a.ztq", kInput);
   ProcessOptions options;
   options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=Found: 2"};
@@ -302,6 +326,7 @@ TEST_F(CliTest, WrittenToNamesTheNameTakenLast) {
 // Past RLIMIT_FSIZE a write fails with EFBIG like any other write error: the
 // run reports it and leaves nothing behind, and the next FILE runs.
 TEST_F(CliTest, FileSizeLimitFailsTheRunNotTheCommand) {
+  if (kWindows) GTEST_SKIP() << "Windows has no file size limit";
   constexpr size_t kLimit = 64 * 1024;
   std::string big = kInput;
   while (big.size() < 3 * kLimit) big += std::string(99, 'x') + "\r\n";
@@ -377,6 +402,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CheckCase>& param) { return param.param.name; });
 
 TEST_F(CliTest, CheckResultsThatCannotBeWrittenFailTheCommand) {
+  if (kWindows) GTEST_SKIP() << "Windows has no device that is always full";
   Write("a.ztq", kInput);
   const ProcessResult r = Run({"--check", "a.ztq"}, Capturing(Capture::OutputIsFull));
   EXPECT_EQ(r.status, 1);
@@ -384,14 +410,15 @@ TEST_F(CliTest, CheckResultsThatCannotBeWrittenFailTheCommand) {
             std::string("vorlofix-cli: cannot write the results: ") + std::strerror(ENOSPC) + "\n");
 }
 
-TEST_F(CliTest, SignalCancelsACheck) {
+// On Windows the program itself makes the request Ctrl-C makes, at that line.
+TEST_F(CliTest, InterruptCancelsACheck) {
   Write("a.ztq", kInput);
   Write("b.ztq", kInput);
   ProcessOptions options;
   options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=Found: 2"};
-  options.signalsOnStop = {Signal::Terminate};
+  if (!kWindows) options.signalsOnStop = {Signal::Interrupt};
   const ProcessResult r = Run({"--check", "a.ztq", "b.ztq"}, options);
-  EXPECT_EQ(r.status, 143);
+  EXPECT_EQ(r.status, 130);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: cancelled\n");
   EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "b.ztq"}));
@@ -418,7 +445,8 @@ TEST_P(CliFailingFileTest, ReportNamesTheFile) {
     fs::permissions(dir_ / PathOf(failing.path), failing.perms);
     const bool unreadable = (failing.perms & fs::perms::owner_read) == fs::perms::none;
     if (unreadable && std::ifstream(dir_ / PathOf(failing.path)).is_open()) {
-      GTEST_SKIP() << "root reads any file";
+      GTEST_SKIP() << "the file stays readable: to root, or on Windows, where std::filesystem "
+                      "only makes it read-only";
     }
   }
   const std::set<std::string> before = Files();
@@ -457,14 +485,18 @@ void PrintTo(const Interruption& interruption, std::ostream* os) {
 class CliSignalTest : public CliTest, public testing::WithParamInterface<Interruption> {};
 
 // The run underway ends as cancelled, leaving no file, staged or named; the
-// FILEs after it never run.
+// FILEs after it never run. On Windows the program itself makes the request
+// Ctrl-C makes, at that line.
 TEST_P(CliSignalTest, CancelsTheRunAndTheRest) {
   const Interruption& interruption = GetParam();
+  if (kWindows && interruption.signals != std::vector{Signal::Interrupt}) {
+    GTEST_SKIP() << "only POSIX can hold the program to send it other signals";
+  }
   Write("a.ztq", kInput);
   Write("b.ztq", kInput);
   ProcessOptions options;
   options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=" + interruption.stopAt};
-  options.signalsOnStop = interruption.signals;
+  if (!kWindows) options.signalsOnStop = interruption.signals;
   const ProcessResult r = Run({"a.ztq", "b.ztq"}, options);
   EXPECT_EQ(r.status, interruption.status);
   EXPECT_EQ(r.out, interruption.out);
@@ -483,6 +515,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  {Signal::Interrupt},
                                  130,
                                  "Opened: a.ztq\n",
+                                 "vorlofix-cli: a.ztq: cancelled\n",
+                                 {}},
+                    Interruption{"IntMidRun",
+                                 "Found: 2",
+                                 {Signal::Interrupt},
+                                 130,
+                                 LogUpToItsEnd("a.ztq"),
                                  "vorlofix-cli: a.ztq: cancelled\n",
                                  {}},
                     Interruption{"TermMidRun",

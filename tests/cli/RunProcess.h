@@ -1,5 +1,6 @@
 // Runs a program to its end and captures what it wrote; a program that stops
-// itself on the way is handed to the caller to go on.
+// itself on the way is handed to the caller to go on. Each system has its own
+// implementation (posix/, windows/).
 #pragma once
 
 #include <cstdint>
@@ -44,3 +45,12 @@ struct ProcessResult {
 // killed then).
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const ProcessOptions& options);
+
+// The bytes a program that writes UTF-8 text the system's way puts into a file
+// or pipe: the same bytes on POSIX, the system code page on Windows; nothing
+// when the code page lacks a character of it.
+std::optional<std::string> PipedText(std::string_view utf8);
+
+// How the system words the error of a write into a pipe nobody reads, as
+// vorlofix-cli reports it.
+std::string ShutPipeErrorWords();

@@ -136,3 +136,11 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   result.err = ReadAll(err.get());
   return result;
 }
+
+std::optional<std::string> PipedText(std::string_view utf8) {
+  return std::string(utf8);
+}
+
+std::string ShutPipeErrorWords() {
+  return std::strerror(EPIPE);
+}
