@@ -618,6 +618,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"ShortOptionsTogether", {"-qm", "GK", "a.ztq"}, "unknown option '-qm'"},
         BadArguments{"UnknownMode", {"-m", "kg", "a.ztq"}, "invalid mode 'kg' (use KK or GK)"},
         BadArguments{"EmptyMode", {"--mode=", "a.ztq"}, "invalid mode '' (use KK or GK)"},
+        // Each argument arrives whole, as it was given.
+        BadArguments{"EmptyArgument", {"-m", "", "a.ztq"}, "invalid mode '' (use KK or GK)"},
+        BadArguments{"QuotesSpacesAndBackslashes",
+                     {"-m", R"(\"K K"\\)", "a.ztq"},
+                     R"(invalid mode '\"K K"\\' (use KK or GK))"},
         BadArguments{
             "MissingModeValue", {"a.ztq", "--mode"}, "option '--mode' needs a value (KK or GK)"},
         BadArguments{
