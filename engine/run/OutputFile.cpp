@@ -1,6 +1,5 @@
 #include "run/OutputFile.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace vorlo {
@@ -9,39 +8,48 @@ OutputFile::OutputFile(std::u16string_view folder, std::u16string_view name, con
     : file_(folder, name, input), block_(new char[kBlockSize]) {}
 
 void OutputFile::WriteLine(std::string_view line) {
-  if (kBlockSize - used_ >= line.size() + 2) {
+  if (line.size() + 2 < kBlockSize - used_) {
     std::memcpy(block_.get() + used_, line.data(), line.size());
     used_ += line.size();
     block_[used_++] = '\r';
     block_[used_++] = '\n';
     return;
   }
-  Put(line.data(), line.size());
-  Put("\r\n", 2);
+  Write(line);
+  Write("\r\n");
 }
 
-void OutputFile::Put(const char* data, size_t size) {
-  while (size > 0) {
-    if (used_ == kBlockSize) Flush();
-    if (used_ == 0 && size >= kBlockSize) {
-      file_.Write(data, size);
-      return;
-    }
-    const size_t part = std::min(size, kBlockSize - used_);
-    std::memcpy(block_.get() + used_, data, part);
-    used_ += part;
-    data += part;
-    size -= part;
+void OutputFile::Write(std::string_view bytes) {
+  const char* data = bytes.data();
+  size_t size = bytes.size();
+  const size_t room = kBlockSize - used_;
+  if (size < room) {
+    if (size > 0) std::memcpy(block_.get() + used_, data, size);
+    used_ += size;
+    return;
   }
-}
-
-void OutputFile::Flush() {
-  file_.Write(block_.get(), used_);
-  used_ = 0;
+  // The bytes complete the block. Whichever of its two parts is smaller is
+  // copied to the other, so that at most half a block is ever copied to save
+  // a write; whole blocks after it go to the file from where they lie.
+  size_t direct; // bytes of data written from where they lie
+  if (room <= used_) {
+    std::memcpy(block_.get() + used_, data, room);
+    file_.Write(block_.get(), kBlockSize);
+    data += room;
+    size -= room;
+    direct = size / kBlockSize * kBlockSize;
+  } else {
+    if (used_ > 0) file_.Write(block_.get(), used_);
+    direct = room + (size - room) / kBlockSize * kBlockSize;
+  }
+  if (direct > 0) file_.Write(data, direct);
+  used_ = size - direct;
+  if (used_ > 0) std::memcpy(block_.get(), data + direct, used_);
 }
 
 bool OutputFile::Publish(std::u16string_view name) {
-  Flush();
+  file_.Write(block_.get(), used_);
+  used_ = 0;
   return file_.Publish(name);
 }
 

@@ -19,16 +19,20 @@ public:
   // access rights of input.
   OutputFile(std::u16string_view folder, std::u16string_view name, const InputFile& input);
 
+  // Each block goes to the file as soon as the bytes that complete it come,
+  // so the file is written at the same places, and fails at the same byte,
+  // however the bytes are handed in: a line at a time or many lines at once.
   void WriteLine(std::string_view line);
+  void Write(std::string_view bytes);
+
+  // How many more bytes the current block takes before it is complete.
+  size_t Room() const { return kBlockSize - used_; }
 
   // Writes what is left and gives the file the name; false when that name is
   // taken by now. Without a successful Publish the file disappears.
   bool Publish(std::u16string_view name);
 
 private:
-  void Put(const char* data, size_t size);
-  void Flush();
-
   StagedFile file_;
   std::unique_ptr<char[]> block_;
   size_t used_ = 0;
