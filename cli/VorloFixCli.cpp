@@ -72,7 +72,7 @@ int RunAll(const vorlo::CommandLine& cmd) {
       break;
     }
     try {
-      const vorlo::RunCounts counts = vorlo::FixRun(file, *cmd.mode, host, kind);
+      const vorlo::RunCounts counts = vorlo::FixRun(file, *cmd.mode, host, {.kind = kind});
       if (cmd.check) {
         host.Print(path + ": " + std::to_string(counts.changedValues) + " values would change");
         wouldChange |= counts.changedValues > 0;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "base/CodePage.h"
-#include "platform/SystemCodePage.h"
 #include "run/FixHost.h"
 #include "run/Modes.h"
 
@@ -23,9 +22,15 @@ struct RunCounts {
 // writing no output at all.
 enum class RunKind { Fix, Check };
 
+struct RunOptions {
+  RunKind kind = RunKind::Fix;
+  // For tests, the code page of both files in place of the system's.
+  const CodePage* codePage = nullptr;
+};
+
 // Runs to the end or throws a vorlo::Error. The input is never changed and a
 // failed run leaves no output behind. Tests choose the code page.
 RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host,
-                 RunKind kind = RunKind::Fix, const CodePage& codePage = SystemCodePage());
+                 const RunOptions& options = {});
 
 } // namespace vorlo

@@ -14,8 +14,9 @@ const char* Find(const char* from, char byte, size_t size) {
 
 } // namespace
 
-LineReader::LineReader(ByteSource& source, size_t blockSize)
-    : source_(source), blockSize_(blockSize), block_(new char[blockSize]) {}
+LineReader::LineReader(ByteSource& source, size_t blockSize, bool afterLineEnd)
+    : source_(source), blockSize_(blockSize), block_(new char[blockSize]),
+      inFirstLine_(!afterLineEnd), firstLineEndedByLf_(afterLineEnd) {}
 
 bool LineReader::Fill() {
   begin_ = 0;
@@ -48,14 +49,14 @@ std::string_view LineReader::ReadLine() {
       if (inFirstLine_) NoteCrs(from, size);
       begin_ += size + 1;
       if (lf == nullptr) FindStop();
-      if (!spanning) return Handed(Finish(from, size), lf != nullptr, lf == nullptr);
-      AppendWithoutCr(from, size);
+      if (!spanning) return Handed(LineText(from, size, line_), lf != nullptr, lf == nullptr);
+      line_.AppendWithoutCr(from, size);
       return Handed(line_.View(), lf != nullptr, lf == nullptr);
     }
     if (!spanning) line_.Clear();
     spanning = true;
     if (inFirstLine_) NoteCrs(from, before);
-    AppendWithoutCr(from, before);
+    line_.AppendWithoutCr(from, before);
     begin_ = end_;
     if (!Fill()) return Handed(line_.View(), false, false);
   }
@@ -104,26 +105,6 @@ bool LineReader::TextAfterEndMark() {
     begin_ = end_;
   } while (Fill());
   return false;
-}
-
-// Within one block a line is handed out where it lies, unless a CR other than
-// the one before its LF has to go.
-std::string_view LineReader::Finish(const char* from, size_t size) {
-  const size_t text = size > 0 && from[size - 1] == '\r' ? size - 1 : size;
-  if (Find(from, '\r', text) == nullptr) return std::string_view(from, text);
-  line_.Clear();
-  AppendWithoutCr(from, text);
-  return line_.View();
-}
-
-void LineReader::AppendWithoutCr(const char* from, size_t size) {
-  const char* const end = from + size;
-  while (from != end) {
-    const char* const cr = Find(from, '\r', static_cast<size_t>(end - from));
-    const char* const until = cr != nullptr ? cr : end;
-    line_.Append(from, static_cast<size_t>(until - from));
-    from = cr != nullptr ? cr + 1 : end;
-  }
 }
 
 } // namespace vorlo

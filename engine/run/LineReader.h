@@ -19,8 +19,9 @@ public:
   static constexpr size_t kBlockSize = 128 * 1024;
 
   // Reads the source in blocks of blockSize bytes; memory grows only with the
-  // longest line.
-  LineReader(ByteSource& source, size_t blockSize);
+  // longest line. A source that begins right after an LF of the text, not at
+  // its start, is afterLineEnd: its first line is not the text's first.
+  LineReader(ByteSource& source, size_t blockSize, bool afterLineEnd = false);
 
   // True when no byte is left or the next one is 0x1A, which stays unread.
   bool AtEnd();
@@ -42,8 +43,6 @@ public:
 private:
   bool Fill();
   void FindStop();
-  std::string_view Finish(const char* from, size_t size);
-  void AppendWithoutCr(const char* from, size_t size);
   void NoteCrs(const char* from, size_t size);
   std::string_view Handed(std::string_view line, bool endedByLf, bool endedByMark);
 

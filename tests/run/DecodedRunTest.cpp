@@ -127,12 +127,12 @@ TEST_F(DecodedRun, AgreesWithBytesOnAscii) {
   WriteBytes(path, input + "\r\x1a");
 
   for (const RunKind kind : {RunKind::Fix, RunKind::Check}) {
-    ASSERT_EQ(Fix(path, kind), "");
+    ASSERT_EQ(Fix(path, {kind}), "");
     const std::vector<std::string> decodedLog = host.log;
     const RunCounts decodedCounts = counts;
     host.log.clear();
     codePage = nullptr;
-    ASSERT_EQ(Fix(path, kind), "");
+    ASSERT_EQ(Fix(path, {kind}), "");
     codePage = &kLeadBytes;
 
     EXPECT_EQ(decodedLog, host.log);

@@ -146,7 +146,7 @@ TEST_P(FixRunCheck, CountsChangesAndWritesNothing) {
   const auto input = folder / "house.ztq";
   WriteBytes(input, "<stones>\n" + c.line + "\n");
 
-  ASSERT_EQ(Fix(input, RunKind::Check), "");
+  ASSERT_EQ(Fix(input, {.kind = RunKind::Check}), "");
 
   EXPECT_EQ(counts.changedValues, c.changed);
   EXPECT_EQ(counts.translationLines, 1);

@@ -50,12 +50,12 @@ public:
 class RunFixture : public ::testing::Test {
 protected:
   // Runs on the file; the error's message, or "" when the run succeeds.
-  std::string Fix(const std::filesystem::path& input, RunKind kind = RunKind::Fix) {
+  std::string Fix(const std::filesystem::path& input, RunOptions options = {}) {
     errorCode = 0;
     counts = {-1, -1, 0};
     try {
-      counts = codePage ? FixRun(PathText(input), mode, host, kind, *codePage)
-                        : FixRun(PathText(input), mode, host, kind);
+      if (options.codePage == nullptr) options.codePage = codePage;
+      counts = FixRun(PathText(input), mode, host, options);
       return "";
     } catch (const FileError& e) {
       errorCode = e.Code();
