@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/SystemCodePage.h"
+#include "run/ChunkedCopy.h"
 #include "run/InOrderCopy.h"
 #include "run/OutputFile.h"
 #include "run/OutputNames.h"
@@ -14,26 +15,48 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace vorlo {
 
 namespace {
+
+// Large enough that handing a chunk over costs little beside the work on its
+// lines, small enough that a worker's chunk, its output and its log stay in
+// the worker's cache.
+constexpr size_t kChunkSize = 256 * 1024;
+
+// Below 4 MiB of input, threads would cost more than they save.
+constexpr uint64_t kChunksForThreads = 16;
 
 std::string Counted(std::string_view caption, int32_t count) {
   char digits[kIntegerTextMax];
   return std::string(caption).append(digits, IntegerTo(digits, count));
 }
 
+unsigned Workers(unsigned jobs) {
+  if (jobs != 0) return jobs;
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores != 0 ? cores : 1;
+}
+
 // Copies the lines, snapping the translation lines of stones sections; with
 // no output, only counts.
 RunCounts CopyLines(InputFile& input, OutputFile* output, const Mode& mode,
-                    const CodePage& codePage, FixHost& host) {
+                    const CodePage& codePage, FixHost& host, const RunOptions& options) {
   char head[2];
   const std::string_view first(head, input.Peek(head, sizeof head));
   if (first == "\xFF\xFE" || first == "\xFE\xFF") {
     throw InputRefused(u"The file is UTF-16 text and cannot be read as a ZTQ file");
   }
   ProgressPacer pacer(host, input.Size());
+  const unsigned workers = Workers(options.jobs);
+  const size_t chunkSize = options.chunkSize != 0 ? options.chunkSize : kChunkSize;
+  // Chunks are cut at the bytes of line ends and tags, which is sound only
+  // where lines can be worked on as bytes.
+  if (workers > 1 && input.Size() / chunkSize >= kChunksForThreads && WorksOnBytes(codePage)) {
+    return CopyLinesInChunks(input, mode, codePage, output, host, pacer, workers, chunkSize);
+  }
   return CopyLinesInOrder(input, {}, mode, codePage, output, host, pacer);
 }
 
@@ -53,10 +76,10 @@ RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host,
     InputFile inputFile(inputPath);
     if (names) {
       OutputFile output(parts.folder, names->Name(), inputFile);
-      counts = CopyLines(inputFile, &output, mode, codePage, host);
+      counts = CopyLines(inputFile, &output, mode, codePage, host, options);
       names->Publish(output);
     } else {
-      counts = CopyLines(inputFile, nullptr, mode, codePage, host);
+      counts = CopyLines(inputFile, nullptr, mode, codePage, host, options);
     }
   } catch (const std::bad_alloc&) {
     // The output is gone with the unwinding; memory is back for the report.

@@ -6,6 +6,7 @@
 #include "run/FixHost.h"
 #include "run/Modes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -24,12 +25,20 @@ enum class RunKind { Fix, Check };
 
 struct RunOptions {
   RunKind kind = RunKind::Fix;
+  // Threads that fix lines, the calling thread writing what they give in
+  // file order: 0 for one per core; 1 handles every line on the calling
+  // thread. Inputs of fewer than sixteen chunks run there whatever the number.
+  unsigned jobs = 0;
+  // For tests, the bytes of input in a chunk (0: the engine's own size), so
+  // that small files are cut into many chunks.
+  size_t chunkSize = 0;
   // For tests, the code page of both files in place of the system's.
   const CodePage* codePage = nullptr;
 };
 
 // Runs to the end or throws a vorlo::Error. The input is never changed and a
-// failed run leaves no output behind. Tests choose the code page.
+// failed run leaves no output behind. Whatever the options, the output, the
+// log, the counts and the error are the same.
 RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host,
                  const RunOptions& options = {});
 

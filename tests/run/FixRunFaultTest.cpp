@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 #include <tuple>
 #ifndef _WIN32
+#include "ScopedLimit.h"
+
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,24 +26,6 @@ const std::string kHandled = R"(<translation m41="0.96" m42="0.29" m43="-0.34"/>
 const std::vector<std::string> kHandledLog = {
     "Found: 2", "  Value: m41, Original: 0.96, Updated: 1",
     "  Value: m42, Original: 0.29, Updated: 0.2", "  Value: m43, Original: -0.34, Updated: -0.3"};
-
-#ifndef _WIN32
-// Lowers a resource's soft limit for the scope of a test.
-class ScopedLimit {
-public:
-  ScopedLimit(int resource, rlim_t soft) : resource_(resource) {
-    ::getrlimit(resource_, &saved_);
-    rlimit lowered = saved_;
-    lowered.rlim_cur = soft;
-    if (::setrlimit(resource_, &lowered) != 0) throw std::runtime_error("setrlimit failed");
-  }
-  ~ScopedLimit() { ::setrlimit(resource_, &saved_); }
-
-private:
-  int resource_;
-  rlimit saved_{};
-};
-#endif
 
 class FixRunFault : public RunFixture {
 protected:

@@ -1,0 +1,49 @@
+// A chunk of a run's input, whole lines, and what the work on it left for
+// the calling thread to write and log in file order.
+#pragma once
+
+#include "run/InOrderCopy.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vorlo {
+
+// One log line of a chunk: where it ends in the chunk's log, and how many
+// bytes of output the lines before it gave.
+struct LogEntry {
+  size_t end;
+  size_t outputAt;
+};
+
+// What a chunk stands for: lines for a worker, or where the workers' part of
+// the input ends: at its end, where the rest must be read line by line, or
+// at a read error.
+enum class ChunkKind { Lines, End, RestInOrder, Failed };
+
+struct Chunk {
+  // Set as the chunk is cut from the input.
+  std::unique_ptr<char[]> bytes; // room for a chunk of the run's size
+  size_t size = 0;
+  ChunkKind kind = ChunkKind::Lines;
+  TextPosition from; // for every kind but Failed
+
+  // Set by the work on it. The output is kept only where there is a file to
+  // write; written counts it all the same.
+  std::string output; // the lines to write, each followed by CR LF
+  size_t written = 0;
+  std::string log; // the log lines back to back
+  std::vector<LogEntry> entries;
+  bool unloggedAtEnd = false; // lines follow the last line that logged
+  uint32_t translationLines = 0;
+  uint64_t changedValues = 0;
+  // What ended the work before the chunk's end, the line it names logged
+  // last; for Failed, what ended the reading.
+  std::exception_ptr error;
+};
+
+} // namespace vorlo

@@ -1,0 +1,73 @@
+#include "run/ChunkCutter.h"
+
+#include "run/ChunkScan.h"
+#include "run/WrappingCount.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace vorlo {
+
+void ChunkCutter::Cut(Chunk& chunk) {
+  try {
+    chunk.from = next_;
+    if (!Fill(chunk)) return;
+    // The lines of a chunk need two things from all the lines before them:
+    // the number of the line before their first, and whether a stones
+    // section is open. Both are settled here, in file order, before the
+    // chunk goes to be worked on: a first look at its bytes counts its LFs
+    // and follows the section tags (ScanChunk), and what it finds is where
+    // the next chunk begins. The look costs a small part of the work on the
+    // lines and guesses nothing, so no chunk is ever worked on twice.
+    const ChunkScan scan = ScanChunk({chunk.bytes.get(), chunk.size}, next_.inStones, spare_);
+    next_.offset += chunk.size;
+    next_.lines = AddWrapping(next_.lines, scan.lines);
+    next_.inStones = scan.inStonesAfter;
+  } catch (...) {
+    chunk.kind = ChunkKind::Failed;
+    chunk.error = std::current_exception();
+  }
+}
+
+// False, with the kind of chunk set, where there are no lines for a worker.
+bool ChunkCutter::Fill(Chunk& chunk) {
+  char* const bytes = chunk.bytes.get();
+  if (!carry_.empty()) std::memcpy(bytes, carry_.data(), carry_.size());
+  size_t filled = carry_.size();
+  bool endMark = false;
+  while (filled < chunkSize_ && !endMark && !drained_) {
+    const size_t read = input_.Read(bytes + filled, chunkSize_ - filled);
+    drained_ = read == 0;
+    endMark = std::memchr(bytes + filled, '\x1A', read) != nullptr;
+    filled += read;
+  }
+  const std::string_view read(bytes, filled);
+  if (read.empty()) {
+    chunk.kind = ChunkKind::End;
+    return false;
+  }
+  // A 0x1A changes what the lines are, and a line longer than a chunk would
+  // need the chunk to grow; only the first line can be joined by lone CRs,
+  // and only when no LF ends it.
+  const size_t lastLineFeed = read.rfind('\n');
+  if (endMark || (lastLineFeed == read.npos && (!drained_ || next_.offset == 0))) {
+    chunk.kind = ChunkKind::RestInOrder;
+    rest_ = read;
+    return false;
+  }
+  chunk.kind = ChunkKind::Lines;
+  chunk.size = drained_ ? filled : lastLineFeed + 1;
+  carry_ = read.substr(chunk.size);
+  return true;
+}
+
+size_t ChunkCutter::Read(char* into, size_t size) {
+  if (rest_.empty()) return drained_ ? 0 : input_.Read(into, size);
+  const size_t part = std::min(size, rest_.size());
+  std::memcpy(into, rest_.data(), part);
+  rest_.remove_prefix(part);
+  return part;
+}
+
+} // namespace vorlo

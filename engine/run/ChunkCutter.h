@@ -1,0 +1,47 @@
+// Cuts a run's input into chunks of whole lines, in file order, and tells
+// each where it begins: its offset, the number of lines before it and
+// whether a stones section is open. Where the input needs the reading rules
+// line by line, it leaves the rest to be read in order.
+#pragma once
+
+#include "platform/ByteSource.h"
+#include "run/Chunk.h"
+#include "run/InOrderCopy.h"
+#include "run/LineBuffer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace vorlo {
+
+class ChunkCutter final : public ByteSource {
+public:
+  ChunkCutter(ByteSource& input, size_t chunkSize) : input_(input), chunkSize_(chunkSize) {}
+
+  // Fills chunk, whose bytes have room for a chunk, with the next lines:
+  // those that the last chunk read of the line after its last LF, then the
+  // input, up to the last LF that fits. Where there are none for a worker,
+  // the chunk says why instead; then nothing more is cut. Never throws: what
+  // fails is kept in the chunk.
+  void Cut(Chunk& chunk);
+
+  // Once a chunk says RestInOrder: the rest of the input from where that
+  // chunk begins.
+  size_t Read(char* into, size_t size) override;
+
+private:
+  bool Fill(Chunk& chunk);
+
+  ByteSource& input_;
+  const size_t chunkSize_;
+  // In the chunk cut last, which no later cut can refill before the next cut
+  // has copied it.
+  std::string_view carry_;
+  bool drained_ = false;
+  TextPosition next_; // where the next chunk begins
+  LineBuffer spare_;
+  std::string_view rest_; // read, but left to be read in order
+};
+
+} // namespace vorlo

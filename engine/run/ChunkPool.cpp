@@ -1,0 +1,83 @@
+#include "run/ChunkPool.h"
+
+#include <system_error>
+
+namespace vorlo {
+
+ChunkPool::ChunkPool(ByteSource& input, unsigned workers, size_t chunkSize, const Mode& mode,
+                     const CodePage& codePage, bool keepOutput)
+    : cutter_(input, chunkSize) {
+  for (unsigned i = 0; i < workers; ++i) {
+    works_.push_back(std::make_unique<ChunkWork>(mode, codePage, keepOutput));
+  }
+  chunks_.resize(2 * size_t{workers});
+  for (Chunk& chunk : chunks_) chunk.bytes.reset(new char[chunkSize]);
+  done_.resize(chunks_.size());
+  threads_.reserve(workers);
+  try {
+    for (const auto& work : works_) threads_.emplace_back([this, &work = *work] { Serve(work); });
+  } catch (const std::system_error&) {
+    // Threads are a resource like any other: the run makes do with those it got.
+  } catch (...) {
+    Stop();
+    throw;
+  }
+}
+
+ChunkPool::~ChunkPool() {
+  Stop();
+}
+
+void ChunkPool::Stop() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  freed_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void ChunkPool::Serve(ChunkWork& work) {
+  for (;;) {
+    std::unique_lock cutting(cutting_);
+    std::unique_lock lock(mutex_);
+    freed_.wait(lock, [this] { return stopping_ || ended_ || cut_ - consumed_ < chunks_.size(); });
+    if (stopping_ || ended_) return;
+    const size_t place = cut_ % chunks_.size();
+    lock.unlock();
+    Chunk& chunk = chunks_[place];
+    cutter_.Cut(chunk);
+    lock.lock();
+    ++cut_;
+    if (chunk.kind != ChunkKind::Lines) {
+      ended_ = true;
+      done_[place] = 1;
+      worked_.notify_one();
+      return;
+    }
+    lock.unlock();
+    cutting.unlock();
+    work.Do(chunk);
+    lock.lock();
+    done_[place] = 1;
+    worked_.notify_one();
+  }
+}
+
+const Chunk& ChunkPool::Next() {
+  const size_t place = consumed_ % chunks_.size();
+  std::unique_lock lock(mutex_);
+  worked_.wait(lock, [&] { return done_[place] != 0; });
+  return chunks_[place];
+}
+
+void ChunkPool::Release() {
+  {
+    const std::lock_guard lock(mutex_);
+    done_[consumed_ % chunks_.size()] = 0;
+    ++consumed_;
+  }
+  freed_.notify_one();
+}
+
+} // namespace vorlo
