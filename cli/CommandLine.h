@@ -16,6 +16,9 @@ public:
   using Error::Error;
 };
 
+// The most threads --jobs takes for one run.
+inline constexpr unsigned kMaxJobs = 256;
+
 struct CommandLine {
   enum class Action { Run, Help, Version };
   Action action = Action::Run;
@@ -24,12 +27,14 @@ struct CommandLine {
   bool quiet = false;
   // Count what would change instead of writing outputs.
   bool check = false;
+  // Threads that fix the lines of each FILE; 0 for one per core.
+  unsigned jobs = 0;
   std::vector<std::u16string> files;
 };
 
 // Options may stand anywhere before "--"; the first --help or --version wins.
 // A mode is named in any case. Throws UsageError for an unknown option, a
-// missing or bad mode, or no file.
+// missing or bad mode or number of jobs, or no file.
 CommandLine ParseCommandLine(std::span<const std::u16string> args);
 
 } // namespace vorlo

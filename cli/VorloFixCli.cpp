@@ -18,7 +18,7 @@ namespace {
 
 std::string Usage() {
   return "Usage: vorlofix-cli [--check] [--quiet] [--mode " + vorlo::ModeTags("|", "|") +
-         "] FILE...\n";
+         "] [--jobs N] FILE...\n";
 }
 
 constexpr const char* kHelpIntro =
@@ -40,6 +40,8 @@ constexpr const char* kHelpOptions =
     "  --check          write no file and no log; print \"FILE: N values would\n"
     "                   change\" on standard output for each FILE checked\n"
     "  -q, --quiet      leave out the log and where each output was written\n"
+    "  -j, --jobs N     fix the lines of a large FILE on N threads (default: one\n"
+    "                   per core; 1 keeps to one thread); FILEs still run in turn\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "  --               treat every later argument as a FILE\n"
@@ -72,7 +74,8 @@ int RunAll(const vorlo::CommandLine& cmd) {
       break;
     }
     try {
-      const vorlo::RunCounts counts = vorlo::FixRun(file, *cmd.mode, host, {.kind = kind});
+      const vorlo::RunCounts counts =
+          vorlo::FixRun(file, *cmd.mode, host, {.kind = kind, .jobs = cmd.jobs});
       if (cmd.check) {
         host.Print(path + ": " + std::to_string(counts.changedValues) + " values would change");
         wouldChange |= counts.changedValues > 0;

@@ -14,10 +14,10 @@ _vorlofix_cli() {
 
   if [[ $options ]]; then
     # bash splits "--mode=GK" into "--mode", "=" and "GK".
-    if [[ $cur == = && $prev == --mode ]]; then
+    if [[ $cur == = && ($prev == --mode || $prev == --jobs) ]]; then
       cur=
-    elif [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --mode ]]; then
-      prev=--mode
+    elif [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --@(mode|jobs) ]]; then
+      prev=${COMP_WORDS[COMP_CWORD - 2]}
     fi
     if [[ $prev == -m || $prev == --mode ]]; then
       # The program takes a mode's name in any case; complete it as listed.
@@ -27,8 +27,10 @@ _vorlofix_cli() {
       done
       return
     fi
+    # A number of threads: nothing to offer, and no file either.
+    [[ $prev == -j || $prev == --jobs ]] && return
     if [[ $cur == -* ]]; then
-      mapfile -t COMPREPLY < <(compgen -W '--mode -m --check --quiet -q --help -h
+      mapfile -t COMPREPLY < <(compgen -W '--mode -m --check --quiet -q --jobs -j --help -h
         --version -V --' -- "$cur")
       return
     fi

@@ -74,7 +74,8 @@ ProcessOptions Capturing(Capture capture) {
   return options;
 }
 
-const std::string kUsage = "Usage: vorlofix-cli [--check] [--quiet] [--mode KK|GK] FILE...\n";
+const std::string kUsage =
+    "Usage: vorlofix-cli [--check] [--quiet] [--mode KK|GK] [--jobs N] FILE...\n";
 
 class CliTest : public testing::Test {
 protected:
@@ -172,6 +173,22 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeSpelling{"LowerCaseAfterEquals", {"--mode=kk"}, "KK"},
                     ModeSpelling{"LastOneWins", {"-m", "GK", "--mode", "Kk"}, "KK"}),
     [](const testing::TestParamInfo<ModeSpelling>& param) { return param.param.name; });
+
+// A file large enough for the lines to be fixed on several threads gives the
+// log and the output that one thread gives.
+TEST_F(CliTest, JobsChangeNothingButSpeed) {
+  std::string big = "<stones>\r\n";
+  for (int i = 0; big.size() < 5'000'000; ++i) {
+    big += "<translation m41=\"" + std::to_string(i % 1000) + ".96\" m42=\"0.29\"/>\r\n";
+  }
+  Write("big.ztq", big);
+  const ProcessResult one = Run({"--jobs", "1", "big.ztq"});
+  const ProcessResult three = Run({"-j", "3", "big.ztq"});
+  ASSERT_EQ(one.status, 0);
+  ASSERT_EQ(three.status, 0);
+  EXPECT_TRUE(one.out == three.out) << "the logs differ";
+  EXPECT_TRUE(Read("big_updated_KK_1.ztq") == Read("big_updated_KK_2.ztq")) << "the outputs differ";
+}
 
 // A file name that is not UTF-8 reaches the file system, the log and the
 // reports unchanged.
@@ -566,7 +583,8 @@ TEST_F(CliTest, HelpAndVersion) {
     EXPECT_TRUE(help.out.starts_with(kUsage)) << help.out;
     for (const char* entry :
          {"\n  -m, --mode MODE ", "\n                     KK  ", "\n                     GK  ",
-          "\n  --check ", "\n  -q, --quiet ", "\n  -V, --version ", "\n  3      with --check"}) {
+          "\n  --check ", "\n  -q, --quiet ", "\n  -j, --jobs N ", "\n  -V, --version ",
+          "\n  3      with --check"}) {
       EXPECT_NE(help.out.find(entry), std::string::npos) << entry;
     }
     EXPECT_EQ(help.err, "");
@@ -626,7 +644,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{
             "MissingModeValue", {"a.ztq", "--mode"}, "option '--mode' needs a value (KK or GK)"},
         BadArguments{
-            "MissingShortModeValue", {"a.ztq", "-m"}, "option '-m' needs a value (KK or GK)"}),
+            "MissingShortModeValue", {"a.ztq", "-m"}, "option '-m' needs a value (KK or GK)"},
+        BadArguments{
+            "NoJobs", {"--jobs", "0", "a.ztq"}, "invalid number of jobs '0' (use 1 to 256)"},
+        BadArguments{
+            "TooManyJobs", {"--jobs=257", "a.ztq"}, "invalid number of jobs '257' (use 1 to 256)"},
+        BadArguments{
+            "SignedJobs", {"-j", "+2", "a.ztq"}, "invalid number of jobs '+2' (use 1 to 256)"},
+        BadArguments{
+            "JobsInWords", {"-j", "two", "a.ztq"}, "invalid number of jobs 'two' (use 1 to 256)"},
+        BadArguments{"MissingJobsValue",
+                     {"a.ztq", "--jobs"},
+                     "option '--jobs' needs a value (a number of threads)"}),
     [](const testing::TestParamInfo<BadArguments>& param) { return param.param.name; });
 
 } // namespace

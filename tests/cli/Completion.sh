@@ -57,6 +57,9 @@ expect 'vorlofix-cli -q --mode ' "${modes[@]}"
 expect 'vorlofix-cli -m g' GK
 expect 'vorlofix-cli --mode =' "${modes[@]}"
 expect 'vorlofix-cli --mode = k' KK
+expect 'vorlofix-cli -j '
+expect 'vorlofix-cli --jobs = '
+expect 'vorlofix-cli --jobs = 2 ' a.ztq B.ZTQ 'c d.ztq' sub -x.ztq
 expect 'vorlofix-cli ' a.ztq B.ZTQ 'c d.ztq' sub -x.ztq
 expect 'vorlofix-cli --check s' sub
 expect 'vorlofix-cli -m KK sub/' sub/e.ztq
