@@ -63,6 +63,12 @@ const QStringList kInput = {
     u"</scene>"_qs,
 };
 
+// kInput, then lines with no translation up to about megabytes MB in all.
+QByteArray InputOf(int megabytes) {
+  const QByteArray line = "<stone id=\"9\"/>\r\n";
+  return CrLfLines(kInput) + line.repeated(megabytes * 1'000'000 / line.size());
+}
+
 // The output and log of kInput in one mode; sn are the snapped values.
 QByteArray ExpectedOutput(const QStringList& sn) {
   QStringList lines = kInput;
@@ -611,16 +617,20 @@ private slots:
 
   // However a run is cancelled, it ends as a failed one without a report:
   // nothing written, nothing left, the log saying so in its last line.
+  // A file of some megabytes has its lines fixed on worker threads.
   void cancelledRunLeavesNothing_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("button") << u"button"_qs;
-    QTest::newRow("Esc") << u"Esc"_qs;
-    QTest::newRow("closing") << u"closing"_qs;
+    QTest::addColumn<int>("megabytes");
+    QTest::newRow("button") << u"button"_qs << 0;
+    QTest::newRow("Esc") << u"Esc"_qs << 0;
+    QTest::newRow("closing") << u"closing"_qs << 0;
+    QTest::newRow("button, on worker threads") << u"button"_qs << 5;
   }
   void cancelledRunLeavesNothing() {
     QFETCH(QString, how);
+    QFETCH(int, megabytes);
     const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput));
+    WriteFile(input, InputOf(megabytes));
     MainWindow form;
     ShowAndActivate(form);
     RunHold hold(form, "Found: 3");
@@ -657,10 +667,17 @@ private slots:
   }
 
   // A run that lasts shows how far it is over the log's bottom edge, and
-  // nothing of it once it has ended.
+  // nothing of it once it has ended. Held at its first translation line, it
+  // has read all of a small file, but only the first chunks of a large one.
+  void progressShowsDuringLongRun_data() {
+    QTest::addColumn<int>("megabytes");
+    QTest::newRow("small") << 0;
+    QTest::newRow("on worker threads") << 5;
+  }
   void progressShowsDuringLongRun() {
+    QFETCH(int, megabytes);
     const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput));
+    WriteFile(input, InputOf(megabytes));
     MainWindow form;
     ShowAndActivate(form);
     QVERIFY(!form.progressBar->isVisible());
@@ -669,8 +686,13 @@ private slots:
     ClickOpen(form);
     QVERIFY(hold.Reached());
     QTRY_VERIFY_WITH_TIMEOUT(form.progressBar->isVisible(), kRunTimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(form.progressBar->value(), form.progressBar->maximum(),
-                              kRunTimeoutMs);
+    if (megabytes == 0) {
+      QTRY_COMPARE_WITH_TIMEOUT(form.progressBar->value(), form.progressBar->maximum(),
+                                kRunTimeoutMs);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(form.progressBar->value() > 0, kRunTimeoutMs);
+      QVERIFY(form.progressBar->value() < form.progressBar->maximum());
+    }
     QVERIFY(form.logView->geometry().contains(form.progressBar->geometry()));
     hold.Release();
     QVERIFY(RunEnds(form));
