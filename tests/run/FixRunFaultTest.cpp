@@ -304,7 +304,7 @@ TEST_F(FixRunFault, OutOfMemory) {
 #ifdef _WIN32
   GTEST_SKIP() << "resource limits: POSIX only";
 #else
-#ifdef VORLOFIX_SANITIZE
+#if defined(VORLOFIX_SANITIZE) || defined(VORLOFIX_TSAN)
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit";
 #endif
   // One line of zeros, far longer than the memory allowed; sparse, so that
