@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: ztq_generate [--kind mixed|worst] [--seed N] --size-mb N --output PATH\n";
+    "Usage: ztq_generate [--kind mixed|worst] [--seed N] --size-mb N|--size-kb N --output PATH\n";
 
 struct Options {
   bool worst = false;
@@ -162,6 +162,8 @@ Options Parse(int argc, char** argv) {
       options.seed = std::stoull(value);
     } else if (arg == "--size-mb") {
       options.bytes = std::stoull(value) * 1000000;
+    } else if (arg == "--size-kb") {
+      options.bytes = std::stoull(value) * 1000;
     } else if (arg == "--output") {
       options.output = value;
     } else {
@@ -169,7 +171,7 @@ Options Parse(int argc, char** argv) {
     }
   }
   if (options.bytes == 0 || options.output.empty())
-    throw std::invalid_argument("--size-mb and --output are needed");
+    throw std::invalid_argument("--size-mb or --size-kb, and --output are needed");
   return options;
 }
 
