@@ -68,7 +68,7 @@ Outcome Run(const fs::path& input, const vorlo::RunOptions& options) {
   Outcome outcome;
   try {
     const vorlo::RunCounts counts =
-        vorlo::FixRun(vorlo::FromUtf8(input.string()), vorlo::kModes.front(), host, options);
+        vorlo::FixRun(input.u16string(), vorlo::kModes.front(), host, options);
     outcome.lines = counts.lines;
     outcome.translationLines = counts.translationLines;
     outcome.changedValues = counts.changedValues;
@@ -78,8 +78,11 @@ Outcome Run(const fs::path& input, const vorlo::RunOptions& options) {
   outcome.log = host.log;
   const fs::path output = input.parent_path() / "in_updated_KK_1.ztq";
   if (fs::exists(output)) {
-    std::ifstream in(output, std::ios::binary);
-    outcome.output.assign(std::istreambuf_iterator<char>(in), {});
+    {
+      std::ifstream in(output, std::ios::binary);
+      outcome.output.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // Closed first: Windows deletes no file that is open.
     fs::remove(output);
   }
   return outcome;
