@@ -11,6 +11,10 @@
 # where the CLI and the copy fsync their output and cp is followed by a sync
 # of its copy. Last, SMALL_FILES files of 16 KB on disk in one call of the CLI,
 # with and without --jobs 1: small files run on one thread either way.
+# In tmpfs, two --jobs 1 runs on two copies of the file also take turns with
+# the others, started at once: what two whole runs on two cores gain over one
+# is the most any run split between the cores can gain on this machine (a
+# virtual machine's cores may be slower when both are busy).
 # Builds nothing: pass the built programs.
 #
 #   throughput.sh VORLOFIX_CLI ZTQ_GENERATE LINE_COPY [DISK_DIR]
@@ -45,9 +49,10 @@ now() { date +%s%N; }
 
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
-# run_once KIND DIR FILE...: one run of KIND (copy, cp, cli or cli1) on the
-# FILEs in DIR, the log to /dev/null, the outputs removed after; prints
-# "wall_s cpu_s max_rss_kib".
+# run_once KIND DIR FILE...: one run of KIND (copy, cp, cli, cli1, or pair:
+# two cli1 at once on FILE and its copy pair-FILE) on the FILEs in DIR, the
+# log to /dev/null, the outputs removed after; prints "wall_s cpu_s
+# max_rss_kib".
 run_once() {
   local kind=$1 dir=$2 start end
   shift 2
@@ -61,6 +66,10 @@ run_once() {
     ;;
   cli) "${measure[@]}" "$cli" "${@/#/$dir/}" >/dev/null 2>&1 ;;
   cli1) "${measure[@]}" "$cli" --jobs 1 "${@/#/$dir/}" >/dev/null 2>&1 ;;
+  pair)
+    "${measure[@]}" bash -c '"$0" --jobs 1 "$1" & "$0" --jobs 1 "$2"; wait' \
+      "$cli" "$dir/$1" "$dir/pair-$1" >/dev/null 2>&1
+    ;;
   esac
   end=$(now)
   rm -f "$dir/copy" "$dir"/*_updated_KK_*.ztq
@@ -89,18 +98,25 @@ take_turns() {
   done
 }
 
-# measure WHERE DIR KIND MB: one line of the report.
+# measure WHERE DIR KIND MB: one line of the report; in tmpfs with the pair.
 measure() {
-  local where=$1 dir=$2 kind=$3 mb=$4 file="$3-$4.ztq"
-  take_turns "$dir" "copy cp cli cli1" "$file" |
+  local where=$1 dir=$2 kind=$3 mb=$4 file="$3-$4.ztq" kinds="copy cp cli cli1"
+  if [[ $where == tmpfs ]]; then
+    kinds+=" pair"
+    cp "$dir/$file" "$dir/pair-$file"
+  fi
+  take_turns "$dir" "$kinds" "$file" |
     awk -v where="$where" -v kind="$kind" -v mb="$mb" -v bytes="$(stat -c %s "$dir/$file")" '
       { wall[$1] = $2; cpu[$1] = $3; rss[$1] = $4 }
       END {
         c = wall["copy"]
-        printf "%-5s %-5s %3d MB | copy %.3f s (%.0f MB/s) | cp %.2f | cli %.2f (CPU %.2f s, %.1f MB) | cli --jobs 1 %.2f (CPU %.2f s, %.1f MB) | --jobs 1 / cli %.2f\n",
+        printf "%-5s %-5s %3d MB | copy %.3f s (%.0f MB/s) | cp %.2f | cli %.2f (CPU %.2f s, %.1f MB) | cli --jobs 1 %.2f (CPU %.2f s, %.1f MB) | --jobs 1 / cli %.2f",
           where, kind, mb, c, bytes / 1e6 / c, wall["cp"] / c,
           wall["cli"] / c, cpu["cli"], rss["cli"] / 1024,
-          wall["cli1"] / c, cpu["cli1"], rss["cli1"] / 1024, wall["cli1"] / wall["cli"] }'
+          wall["cli1"] / c, cpu["cli1"], rss["cli1"] / 1024, wall["cli1"] / wall["cli"]
+        if ("pair" in wall) printf " | two --jobs 1 at once %.2f: at most %.2f", wall["pair"] / c, 2 * wall["cli1"] / wall["pair"]
+        printf "\n" }'
+  rm -f "$dir/pair-$file"
 }
 
 echo "vorlofix-cli: $cli"
