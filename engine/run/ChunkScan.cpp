@@ -4,12 +4,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#else
-#include "snapping/BytePairSearch.h"
 #endif
 
 namespace vorlo {
@@ -30,31 +27,27 @@ struct Pass {
   bool inStones = false;
 };
 
-// Follows the tags of the line holding the byte at, unless the line was
-// looked at already; returns where the next line begins.
-size_t FollowTags(std::string_view bytes, size_t at, size_t lookedAt, bool& inStones) {
-  if (at < lookedAt) return lookedAt;
-  const size_t before = bytes.rfind('\n', at);
-  const size_t begin = before == bytes.npos ? 0 : before + 1;
-  const size_t lineFeed = std::min(bytes.find('\n', at), bytes.size());
-  inStones = InStonesAfter(FindTags(bytes.substr(begin, lineFeed - begin)), inStones);
-  return lineFeed + 1;
-}
-
-#if defined(__SSE2__)
 // Follows the tags of each line where a bit of pairs marks "s>" at start + the
-// bit's place, if "stones>" ends there.
+// bit's place, if "stones>" ends there and the line was not looked at
+// already; returns where the line after the last one looked at begins.
 size_t FollowPairs(std::string_view bytes, size_t start, unsigned pairs, size_t lookedAt,
                    bool& inStones) {
   for (; pairs != 0; pairs &= pairs - 1) {
     const size_t pairAt = start + static_cast<size_t>(std::countr_zero(pairs));
-    if (pairAt >= kTagEndPair && bytes.substr(pairAt - kTagEndPair).starts_with(kTagEnd)) {
-      lookedAt = FollowTags(bytes, pairAt, lookedAt, inStones);
+    if (pairAt < lookedAt || pairAt < kTagEndPair ||
+        !bytes.substr(pairAt - kTagEndPair).starts_with(kTagEnd)) {
+      continue;
     }
+    const size_t before = bytes.rfind('\n', pairAt);
+    const size_t begin = before == bytes.npos ? 0 : before + 1;
+    const size_t lineFeed = std::min(bytes.find('\n', pairAt), bytes.size());
+    inStones = InStonesAfter(FindTags(bytes.substr(begin, lineFeed - begin)), inStones);
+    lookedAt = lineFeed + 1;
   }
   return lookedAt;
 }
 
+#if defined(__SSE2__)
 // Up to 255 blocks of 16 bytes from at, each read with the byte after it, so
 // while at + 17 <= size: their LFs (summed in byte lanes, which hold 255),
 // their lone CRs (a CR whose next byte is no LF), and where "s>" stands. It
@@ -89,15 +82,18 @@ Blocks ScanBlocks(const char* data, size_t at, size_t size, Pass& pass) {
   blocks.next = at;
   return blocks;
 }
+#endif
 
-// One pass, 16 bytes at a time, since this look must cost far less than the
-// work on the lines; the rare "s>" sends its line to FindTags.
+// One pass, 16 bytes at a time where the machine has vector instructions,
+// since this look must cost far less than the work on the lines; the rare
+// "s>" sends its line to FindTags.
 Pass FirstPass(std::string_view bytes, bool inStones) {
   const char* const data = bytes.data();
   const size_t size = bytes.size();
   Pass pass{0, false, inStones};
   size_t lookedAt = 0; // lines before this have had their tags followed
   size_t at = 0;
+#if defined(__SSE2__)
   while (at + 17 <= size) {
     const Blocks blocks = ScanBlocks(data, at, size, pass);
     if (blocks.pairs != 0) {
@@ -105,7 +101,8 @@ Pass FirstPass(std::string_view bytes, bool inStones) {
     }
     at = blocks.next;
   }
-  // The last bytes, one at a time; a CR that ends the chunk is lone.
+#endif
+  // The bytes left, one at a time; a CR that ends the chunk is lone.
   for (; at < size; ++at) {
     pass.lineFeeds += data[at] == '\n';
     const bool last = at + 1 == size;
@@ -116,33 +113,6 @@ Pass FirstPass(std::string_view bytes, bool inStones) {
   }
   return pass;
 }
-#else
-// Sums in bytes over at most 255 bytes at a time, which compilers turn into
-// vector compares, then finds each "stones>" by its last two bytes.
-Pass FirstPass(std::string_view bytes, bool inStones) {
-  const auto* const data = reinterpret_cast<const unsigned char*>(bytes.data());
-  const size_t last = bytes.size() - 1;
-  Pass pass{data[last] == '\n', data[last] == '\r', inStones};
-  for (size_t from = 0; from < last; from += 255) {
-    const size_t to = std::min(last, from + 255);
-    unsigned char lineFeeds = 0;
-    unsigned char loneCrs = 0;
-    for (size_t i = from; i < to; ++i) {
-      lineFeeds = static_cast<unsigned char>(lineFeeds + (data[i] == '\n'));
-      loneCrs = static_cast<unsigned char>(loneCrs | ((data[i] == '\r') & (data[i + 1] != '\n')));
-    }
-    pass.lineFeeds += lineFeeds;
-    pass.loneCr |= loneCrs != 0;
-  }
-  size_t lookedAt = 0;
-  for (size_t at = FindByBytePair(bytes, kTagEnd, 0, kTagEndPair); at != bytes.npos;
-       at = FindByBytePair(bytes, kTagEnd, lookedAt, kTagEndPair)) {
-    lookedAt = FollowTags(bytes, at, lookedAt, pass.inStones);
-    if (lookedAt >= bytes.size()) break;
-  }
-  return pass;
-}
-#endif
 
 } // namespace
 
