@@ -6,8 +6,8 @@
 
 #include "platform/ByteSource.h"
 #include "run/Chunk.h"
-#include "run/InOrderCopy.h"
 #include "run/LineBuffer.h"
+#include "run/TextPosition.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,17 +10,9 @@
 #include "run/Modes.h"
 #include "run/OutputFile.h"
 #include "run/ProgressPacer.h"
-
-#include <cstdint>
+#include "run/TextPosition.h"
 
 namespace vorlo {
-
-// Where a source's bytes begin in the run's input.
-struct TextPosition {
-  uint64_t offset = 0;   // bytes of the input before them; past 0, right after an LF
-  int32_t lines = 0;     // lines before them
-  bool inStones = false; // whether their first line begins in a stones section
-};
 
 // Copies the lines of source to output (none in a check), then throws
 // InputRefused for what reading them lost or joined. The counts hold all
