@@ -13,9 +13,11 @@ ChunkPool::ChunkPool(ByteSource& input, unsigned workers, size_t chunkSize, cons
   chunks_.resize(2 * size_t{workers});
   for (Chunk& chunk : chunks_) chunk.bytes.reset(new char[chunkSize]);
   done_.resize(chunks_.size());
-  threads_.reserve(workers);
+  threads_.reserve(workers - 1);
   try {
-    for (const auto& work : works_) threads_.emplace_back([this, &work = *work] { Serve(work); });
+    for (size_t i = 1; i < works_.size(); ++i) {
+      threads_.emplace_back([this, &work = *works_[i]] { Serve(work); });
+    }
   } catch (const std::system_error&) {
     // Threads are a resource like any other: the run makes do with those it got.
   } catch (...) {
@@ -37,38 +39,54 @@ void ChunkPool::Stop() {
   for (std::thread& thread : threads_) thread.join();
 }
 
-void ChunkPool::Serve(ChunkWork& work) {
-  for (;;) {
-    std::unique_lock cutting(cutting_);
-    std::unique_lock lock(mutex_);
-    freed_.wait(lock, [this] { return stopping_ || ended_ || cut_ - consumed_ < chunks_.size(); });
-    if (stopping_ || ended_) return;
-    const size_t place = cut_ % chunks_.size();
-    lock.unlock();
-    Chunk& chunk = chunks_[place];
-    cutter_.Cut(chunk);
-    lock.lock();
-    ++cut_;
-    if (chunk.kind != ChunkKind::Lines) {
-      ended_ = true;
-      done_[place] = 1;
-      worked_.notify_one();
-      return;
-    }
-    lock.unlock();
-    cutting.unlock();
-    work.Do(chunk);
-    lock.lock();
+bool ChunkPool::CanCut() const {
+  return !ended_ && !cutting_ && cut_ - consumed_ < chunks_.size();
+}
+
+void ChunkPool::CutAndWork(ChunkWork& work, std::unique_lock<std::mutex>& lock) {
+  cutting_ = true;
+  const size_t place = cut_ % chunks_.size();
+  lock.unlock();
+  Chunk& chunk = chunks_[place];
+  cutter_.Cut(chunk);
+  lock.lock();
+  cutting_ = false;
+  ++cut_;
+  if (chunk.kind != ChunkKind::Lines) {
+    ended_ = true;
     done_[place] = 1;
     worked_.notify_one();
+    freed_.notify_all();
+    return;
+  }
+  freed_.notify_one();
+  lock.unlock();
+  work.Do(chunk);
+  lock.lock();
+  done_[place] = 1;
+  worked_.notify_one();
+}
+
+void ChunkPool::Serve(ChunkWork& work) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    freed_.wait(lock, [this] { return stopping_ || ended_ || CanCut(); });
+    if (stopping_ || ended_) return;
+    CutAndWork(work, lock);
   }
 }
 
 const Chunk& ChunkPool::Next() {
   const size_t place = consumed_ % chunks_.size();
   std::unique_lock lock(mutex_);
-  worked_.wait(lock, [&] { return done_[place] != 0; });
-  return chunks_[place];
+  for (;;) {
+    if (done_[place] != 0) return chunks_[place];
+    if (CanCut()) {
+      CutAndWork(*works_[0], lock);
+    } else {
+      worked_.wait(lock);
+    }
+  }
 }
 
 void ChunkPool::Release() {

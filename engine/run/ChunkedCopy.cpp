@@ -46,7 +46,6 @@ RunCounts CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage&
                             OutputFile* output, FixHost& host, ProgressPacer& pacer,
                             unsigned workers, size_t chunkSize) {
   ChunkPool pool(input, workers, chunkSize, mode, codePage, output != nullptr);
-  if (pool.Workers() == 0) return CopyLinesInOrder(input, {}, mode, codePage, output, host, pacer);
 
   uint32_t translationLines = 0;
   uint64_t changedValues = 0;
