@@ -29,6 +29,26 @@ void ConsoleHost::AppendLog(std::string_view line) {
   if (showLog_) Print(line);
 }
 
+void ConsoleHost::AppendLogLines(std::string_view lines) {
+  if (stopAt_) {
+    FixHost::AppendLogLines(lines);
+  } else if (showLog_) {
+    PrintText(lines);
+  }
+}
+
+void ConsoleHost::PrintText(std::string_view text) {
+  if (kCapacity - used_ < text.size()) {
+    Flush();
+    if (text.size() > kCapacity) {
+      if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, text);
+      return;
+    }
+  }
+  std::memcpy(buffer_.get() + used_, text.data(), text.size());
+  used_ += text.size();
+}
+
 void ConsoleHost::Print(std::string_view line) {
   const size_t size = line.size() + 1;
   if (kCapacity - used_ < size) {

@@ -19,6 +19,7 @@ public:
 
   // Buffered: a run's log reaches standard output only through Flush.
   void AppendLog(std::string_view line) override;
+  void AppendLogLines(std::string_view lines) override;
   void SetInputName(std::string_view) override {}
   void SetOutputName(std::string_view name) override { outputName_ = name; }
   void Progress(uint64_t, uint64_t) override {}
@@ -38,6 +39,9 @@ public:
   int OutputError() const { return outputError_; }
 
 private:
+  // Whole lines, each followed by LF, buffered as Print does.
+  void PrintText(std::string_view text);
+
   const bool showLog_;
   std::unique_ptr<char[]> buffer_;
   size_t used_ = 0;

@@ -13,9 +13,9 @@
 
 namespace vorlo {
 
-// One log line of a chunk: where it ends in the chunk's log, and how many
-// bytes of output the lines before it gave.
-struct LogEntry {
+// The log of one line of a chunk: where it ends in the chunk's log, and how
+// many bytes of output the lines before it gave.
+struct LineLog {
   size_t end;
   size_t outputAt;
 };
@@ -36,9 +36,9 @@ struct Chunk {
   // write; written counts it all the same.
   std::string output; // the lines to write, each followed by CR LF
   size_t written = 0;
-  std::string log; // the log lines back to back
-  std::vector<LogEntry> entries;
-  bool unloggedAtEnd = false; // lines follow the last line that logged
+  std::string log;               // the log lines, each followed by LF
+  std::vector<LineLog> lineLogs; // of the lines that logged
+  bool unloggedAtEnd = false;    // lines follow the last line that logged
   uint32_t translationLines = 0;
   uint64_t changedValues = 0;
   // What ended the work before the chunk's end, the line it names logged

@@ -14,7 +14,7 @@ void ChunkWork::Do(Chunk& chunk) {
   chunk.output.clear();
   chunk.written = 0;
   chunk.log.clear();
-  chunk.entries.clear();
+  chunk.lineLogs.clear();
   chunk.unloggedAtEnd = false;
   chunk.error = nullptr;
   work_.SetInStones(chunk.from.inStones);
@@ -28,13 +28,13 @@ void ChunkWork::Do(Chunk& chunk) {
       const auto* const lineFeed =
           static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
       const char* const lineEnd = lineFeed != nullptr ? lineFeed : end;
-      const size_t logged = chunk.entries.size();
+      const size_t logged = chunk.log.size();
       number = AddWrapping(number, 1);
       const std::string_view text =
           work_.Line(LineText(at, static_cast<size_t>(lineEnd - at), spare_), number);
       if (keepOutput_) chunk.output.append(text).append("\r\n");
       chunk.written += text.size() + 2;
-      chunk.unloggedAtEnd = chunk.entries.size() == logged;
+      chunk.unloggedAtEnd = chunk.log.size() == logged;
       at = lineFeed != nullptr ? lineFeed + 1 : end;
     }
   } catch (...) {
@@ -47,8 +47,15 @@ void ChunkWork::Do(Chunk& chunk) {
 }
 
 void ChunkWork::AppendLog(std::string_view line) {
-  chunk_->log.append(line);
-  chunk_->entries.push_back({chunk_->log.size(), chunk_->written});
+  Chunk& chunk = *chunk_;
+  chunk.log.append(line).push_back('\n');
+  // Every line adds its CR LF to the output, so lines that logged never
+  // share an output offset: the one the last log line has tells its line.
+  if (chunk.lineLogs.empty() || chunk.lineLogs.back().outputAt != chunk.written) {
+    chunk.lineLogs.push_back({chunk.log.size(), chunk.written});
+  } else {
+    chunk.lineLogs.back().end = chunk.log.size();
+  }
 }
 
 } // namespace vorlo

@@ -22,18 +22,14 @@ void Emit(const Chunk& chunk, OutputFile* output, FixHost& host) {
   const std::string_view log = chunk.log;
   size_t written = 0;
   size_t logged = 0;
-  size_t lineAt = bytes.npos;
-  for (const LogEntry& entry : chunk.entries) {
-    if (entry.outputAt != lineAt) {
-      if (host.StopRequested()) throw Cancelled();
-      lineAt = entry.outputAt;
-      if (output && lineAt - written >= output->Room()) {
-        output->Write(bytes.substr(written, lineAt - written));
-        written = lineAt;
-      }
+  for (const LineLog& line : chunk.lineLogs) {
+    if (host.StopRequested()) throw Cancelled();
+    if (output && line.outputAt - written >= output->Room()) {
+      output->Write(bytes.substr(written, line.outputAt - written));
+      written = line.outputAt;
     }
-    host.AppendLog(log.substr(logged, entry.end - logged));
-    logged = entry.end;
+    host.AppendLogLines(log.substr(logged, line.end - logged));
+    logged = line.end;
   }
   if (chunk.unloggedAtEnd && host.StopRequested()) throw Cancelled();
   if (output) output->Write(bytes.substr(written));

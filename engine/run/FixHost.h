@@ -4,6 +4,7 @@
 #include "base/LogSink.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,6 +22,16 @@ public:
   // Bytes of the input read so far of all it had when opened (0: unknown);
   // a few dozen times a second at most, and once when all is read.
   virtual void Progress(uint64_t done, uint64_t total) = 0;
+
+  // Log lines, each followed by LF, as AppendLog takes them one by one; a
+  // host that can take them at once saves a call for each.
+  virtual void AppendLogLines(std::string_view lines) {
+    while (!lines.empty()) {
+      const size_t lineFeed = lines.find('\n');
+      AppendLog(lines.substr(0, lineFeed));
+      lines.remove_prefix(lineFeed + 1);
+    }
+  }
 
   // From any thread: the run ends at the next line with Cancelled, as it
   // would on an error. It stays requested until cleared for the next run.
