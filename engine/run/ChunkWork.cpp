@@ -10,12 +10,11 @@ ChunkWork::ChunkWork(const Mode& mode, const CodePage& codePage, bool keepOutput
     : work_(mode, codePage, *this), keepOutput_(keepOutput) {}
 
 void ChunkWork::Do(Chunk& chunk) {
-  chunk_ = &chunk;
-  chunk.output.clear();
-  chunk.written = 0;
-  chunk.log.clear();
-  chunk.lineLogs.clear();
-  chunk.unloggedAtEnd = false;
+  output_.Begin(chunk.output);
+  log_.Begin(chunk.log);
+  lineLogs_.clear();
+  written_ = 0;
+  bool unloggedAtEnd = false;
   chunk.error = nullptr;
   work_.SetInStones(chunk.from.inStones);
   const int32_t translationLines = work_.TranslationLines();
@@ -28,33 +27,51 @@ void ChunkWork::Do(Chunk& chunk) {
       const auto* const lineFeed =
           static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
       const char* const lineEnd = lineFeed != nullptr ? lineFeed : end;
-      const size_t logged = chunk.log.size();
+      const size_t logged = log_.Size();
       number = AddWrapping(number, 1);
       const std::string_view text =
           work_.Line(LineText(at, static_cast<size_t>(lineEnd - at), spare_), number);
-      if (keepOutput_) chunk.output.append(text).append("\r\n");
-      chunk.written += text.size() + 2;
-      chunk.unloggedAtEnd = chunk.log.size() == logged;
+      if (keepOutput_) {
+        output_.Append(text);
+        output_.Append("\r\n");
+      }
+      written_ += text.size() + 2;
+      unloggedAtEnd = log_.Size() == logged;
       at = lineFeed != nullptr ? lineFeed + 1 : end;
     }
   } catch (...) {
-    chunk.unloggedAtEnd = false;
+    unloggedAtEnd = false;
     chunk.error = std::current_exception();
   }
+  try {
+    output_.Flush();
+    log_.Flush();
+    chunk.lineLogs.assign(lineLogs_.begin(), lineLogs_.end());
+  } catch (...) {
+    // No memory for the rest of the text: nothing of the chunk is written
+    // or logged before the failure.
+    chunk.output.clear();
+    chunk.log.clear();
+    chunk.lineLogs.clear();
+    unloggedAtEnd = false;
+    chunk.error = std::current_exception();
+  }
+  chunk.written = written_;
+  chunk.unloggedAtEnd = unloggedAtEnd;
   chunk.translationLines =
       static_cast<uint32_t>(work_.TranslationLines()) - static_cast<uint32_t>(translationLines);
   chunk.changedValues = work_.ChangedValues() - changedValues;
 }
 
 void ChunkWork::AppendLog(std::string_view line) {
-  Chunk& chunk = *chunk_;
-  chunk.log.append(line).push_back('\n');
+  log_.Append(line);
+  log_.Append("\n");
   // Every line adds its CR LF to the output, so lines that logged never
   // share an output offset: the one the last log line has tells its line.
-  if (chunk.lineLogs.empty() || chunk.lineLogs.back().outputAt != chunk.written) {
-    chunk.lineLogs.push_back({chunk.log.size(), chunk.written});
+  if (lineLogs_.empty() || lineLogs_.back().outputAt != written_) {
+    lineLogs_.push_back({log_.Size(), written_});
   } else {
-    chunk.lineLogs.back().end = chunk.log.size();
+    lineLogs_.back().end = log_.Size();
   }
 }
 

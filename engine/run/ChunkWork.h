@@ -8,8 +8,11 @@
 #include "run/LineBuffer.h"
 #include "run/LineWork.h"
 #include "run/Modes.h"
+#include "run/StagedText.h"
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace vorlo {
 
@@ -29,7 +32,13 @@ private:
   LineWork work_;
   LineBuffer spare_;
   const bool keepOutput_;
-  Chunk* chunk_ = nullptr;
+  // The work on the chunk at hand: its output and log, which the calling
+  // thread reads, are staged; the rest is the worker's until the chunk is
+  // worked on.
+  StagedText output_;
+  StagedText log_;
+  std::vector<LineLog> lineLogs_;
+  size_t written_ = 0;
 };
 
 } // namespace vorlo
