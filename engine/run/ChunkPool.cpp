@@ -11,7 +11,13 @@ ChunkPool::ChunkPool(ByteSource& input, unsigned workers, size_t chunkSize, cons
     works_.push_back(std::make_unique<ChunkWork>(mode, codePage, keepOutput));
   }
   chunks_.resize(2 * size_t{workers});
-  for (Chunk& chunk : chunks_) chunk.bytes.reset(new char[chunkSize]);
+  for (Chunk& chunk : chunks_) {
+    chunk.bytes.reset(new char[chunkSize]);
+    // Room for the output and the log of nearly any chunk, so that they
+    // never grow by copying; pages are only taken as they are written.
+    if (keepOutput) chunk.output.reserve(2 * chunkSize);
+    chunk.log.reserve(2 * chunkSize);
+  }
   done_.resize(chunks_.size());
   threads_.reserve(workers - 1);
   try {
