@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -14,33 +16,42 @@ namespace vorlo {
 
 class StagedText {
 public:
-  StagedText() { stage_.reserve(kStageSize + kStageSize / 2); }
+  StagedText() : stage_(new char[kStageSize]) {}
 
   // Empties target and appends to it from now on.
   void Begin(std::string& target) {
     target_ = &target;
     target.clear();
-    stage_.clear();
+    used_ = 0;
   }
+  // Inline, so that the copy of a line end is two stores and no call.
   void Append(std::string_view text) {
-    stage_.append(text);
-    if (stage_.size() >= kStageSize) Flush();
+    if (text.size() > kStageSize - used_) {
+      Flush();
+      if (text.size() > kStageSize) {
+        target_->append(text);
+        return;
+      }
+    }
+    std::memcpy(stage_.get() + used_, text.data(), text.size());
+    used_ += text.size();
   }
   // The target's size once flushed.
-  size_t Size() const { return target_->size() + stage_.size(); }
+  size_t Size() const { return target_->size() + used_; }
   // Moves what is staged on to the target.
   void Flush() {
-    target_->append(stage_);
-    stage_.clear();
+    target_->append(stage_.get(), used_);
+    used_ = 0;
   }
 
 private:
-  // Large enough for copies of whole lines, small enough to stay in the
-  // worker's first-level cache.
+  // Large enough for copies of many lines at once, small enough to stay in
+  // the worker's first-level cache.
   static constexpr size_t kStageSize = 16 * 1024;
 
   std::string* target_ = nullptr;
-  std::string stage_;
+  std::unique_ptr<char[]> stage_;
+  size_t used_ = 0;
 };
 
 } // namespace vorlo

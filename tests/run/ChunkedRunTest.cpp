@@ -204,6 +204,15 @@ const CutCase kCutCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ChunkEdges, ::testing::ValuesIn(kCutCases),
                          [](const auto& param) { return std::string(param.param.title); });
 
+// A worker hands lines longer than its staging buffer on whole.
+TEST_F(ChunkedRun, LinesLongerThanAWorkerStagesAtOnce) {
+  const std::string bytes =
+      Repeated("<stones>\r\n<translation m41=\"0.96\" n=\"" + std::string(30000, 'y') +
+                   "\" m43=\"0.31\"/>\r\n</stones>\n" + std::string(20000, 'z') + "\n",
+               50);
+  ExpectSameInChunks(bytes, {65536, 131072});
+}
+
 TEST_F(ChunkedRun, CheckCountsTheSame) {
   const std::string bytes = Generated(11, 50000);
   ExpectSameInChunks(bytes, {100, 1000, 3000}, RunKind::Check);
