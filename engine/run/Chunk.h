@@ -31,6 +31,10 @@ struct Chunk {
   size_t size = 0;
   ChunkKind kind = ChunkKind::Lines;
   TextPosition from; // for every kind but Failed
+  // Offsets of its first LFs, as many as there is room for: the worker finds
+  // the rest itself.
+  std::vector<uint32_t> lineFeeds;
+  size_t lineFeedsNoted = 0;
 
   // Set by the work on it. The output is kept only where there is a file to
   // write; written counts it all the same.

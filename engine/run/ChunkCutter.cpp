@@ -20,7 +20,9 @@ void ChunkCutter::Cut(Chunk& chunk) {
     // and follows the section tags (ScanChunk), and what it finds is where
     // the next chunk begins. The look costs a small part of the work on the
     // lines and guesses nothing, so no chunk is ever worked on twice.
-    const ChunkScan scan = ScanChunk({chunk.bytes.get(), chunk.size}, next_.inStones, spare_);
+    const ChunkScan scan =
+        ScanChunk({chunk.bytes.get(), chunk.size}, next_.inStones, chunk.lineFeeds, spare_);
+    chunk.lineFeedsNoted = scan.lineFeedsNoted;
     next_.offset += chunk.size;
     next_.lines = AddWrapping(next_.lines, scan.lines);
     next_.inStones = scan.inStonesAfter;

@@ -4,6 +4,14 @@
 
 namespace vorlo {
 
+namespace {
+
+// Room for the LFs of lines this long on average; shorter lines are rare
+// and cheap to find.
+constexpr size_t kLineFeedsNotedEvery = 16;
+
+} // namespace
+
 ChunkPool::ChunkPool(ByteSource& input, unsigned workers, size_t chunkSize, const Mode& mode,
                      const CodePage& codePage, bool keepOutput)
     : cutter_(input, chunkSize) {
@@ -13,6 +21,7 @@ ChunkPool::ChunkPool(ByteSource& input, unsigned workers, size_t chunkSize, cons
   chunks_.resize(2 * size_t{workers});
   for (Chunk& chunk : chunks_) {
     chunk.bytes.reset(new char[chunkSize]);
+    chunk.lineFeeds.resize(chunkSize / kLineFeedsNotedEvery);
     // Room for the output and the log of nearly any chunk, so that they
     // never grow by copying; pages are only taken as they are written.
     if (keepOutput) chunk.output.reserve(2 * chunkSize);

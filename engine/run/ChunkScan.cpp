@@ -47,64 +47,46 @@ size_t FollowPairs(std::string_view bytes, size_t start, unsigned pairs, size_t 
   return lookedAt;
 }
 
+// One pass, 16 bytes at a time where the machine has vector instructions,
+// since this look must cost far less than the work on the lines; the rare
+// "s>" sends its line to FindTags.
+Pass FirstPass(std::string_view bytes, bool inStones, std::span<uint32_t> lineFeeds) {
+  const char* const data = bytes.data();
+  const size_t size = bytes.size();
+  Pass pass{0, false, inStones};
+  const auto noteLineFeed = [&pass, lineFeeds](size_t at) {
+    if (pass.lineFeeds < lineFeeds.size()) lineFeeds[pass.lineFeeds] = static_cast<uint32_t>(at);
+    ++pass.lineFeeds;
+  };
+  size_t lookedAt = 0; // lines before this have had their tags followed
+  size_t at = 0;
 #if defined(__SSE2__)
-// Up to 255 blocks of 16 bytes from at, each read with the byte after it, so
-// while at + 17 <= size: their LFs (summed in byte lanes, which hold 255),
-// their lone CRs (a CR whose next byte is no LF), and where "s>" stands. It
-// stops after the first block that holds "s>", whose bits are in pairs.
-struct Blocks {
-  size_t next = 0;
-  unsigned pairs = 0;
-};
-
-Blocks ScanBlocks(const char* data, size_t at, size_t size, Pass& pass) {
+  // Each block of 16 bytes is read with the byte after it, for the CRs
+  // without an LF after them and for "s>".
   const __m128i lineFeed = _mm_set1_epi8('\n');
   const __m128i carriageReturn = _mm_set1_epi8('\r');
   const __m128i pairFirst = _mm_set1_epi8(kTagEnd[kTagEndPair]);
   const __m128i pairSecond = _mm_set1_epi8(kTagEnd[kTagEndPair + 1]);
-  __m128i lineFeeds = _mm_setzero_si128();
   __m128i loneCrs = _mm_setzero_si128();
-  const size_t end = std::min(size, at + 255 * 16 + 1);
-  Blocks blocks;
-  for (; at + 17 <= end && blocks.pairs == 0; at += 16) {
+  for (; at + 17 <= size; at += 16) {
     const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
     const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 1));
-    lineFeeds = _mm_sub_epi8(lineFeeds, _mm_cmpeq_epi8(here, lineFeed));
+    const __m128i feedsHere = _mm_cmpeq_epi8(here, lineFeed);
+    for (auto feeds = static_cast<unsigned>(_mm_movemask_epi8(feedsHere)); feeds != 0;
+         feeds &= feeds - 1) {
+      noteLineFeed(at + static_cast<size_t>(std::countr_zero(feeds)));
+    }
     loneCrs = _mm_or_si128(loneCrs, _mm_andnot_si128(_mm_cmpeq_epi8(next, lineFeed),
                                                      _mm_cmpeq_epi8(here, carriageReturn)));
-    blocks.pairs = static_cast<unsigned>(_mm_movemask_epi8(
+    const auto pairs = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_and_si128(_mm_cmpeq_epi8(here, pairFirst), _mm_cmpeq_epi8(next, pairSecond))));
+    if (pairs != 0) lookedAt = FollowPairs(bytes, at, pairs, lookedAt, pass.inStones);
   }
-  const __m128i sums = _mm_sad_epu8(lineFeeds, _mm_setzero_si128());
-  pass.lineFeeds += static_cast<size_t>(_mm_cvtsi128_si32(sums)) +
-                    static_cast<size_t>(_mm_extract_epi16(sums, 4));
-  pass.loneCr |= _mm_movemask_epi8(loneCrs) != 0;
-  blocks.next = at;
-  return blocks;
-}
-#endif
-
-// One pass, 16 bytes at a time where the machine has vector instructions,
-// since this look must cost far less than the work on the lines; the rare
-// "s>" sends its line to FindTags.
-Pass FirstPass(std::string_view bytes, bool inStones) {
-  const char* const data = bytes.data();
-  const size_t size = bytes.size();
-  Pass pass{0, false, inStones};
-  size_t lookedAt = 0; // lines before this have had their tags followed
-  size_t at = 0;
-#if defined(__SSE2__)
-  while (at + 17 <= size) {
-    const Blocks blocks = ScanBlocks(data, at, size, pass);
-    if (blocks.pairs != 0) {
-      lookedAt = FollowPairs(bytes, blocks.next - 16, blocks.pairs, lookedAt, pass.inStones);
-    }
-    at = blocks.next;
-  }
+  pass.loneCr = _mm_movemask_epi8(loneCrs) != 0;
 #endif
   // The bytes left, one at a time; a CR that ends the chunk is lone.
   for (; at < size; ++at) {
-    pass.lineFeeds += data[at] == '\n';
+    if (data[at] == '\n') noteLineFeed(at);
     const bool last = at + 1 == size;
     pass.loneCr |= data[at] == '\r' && (last || data[at + 1] != '\n');
     if (!last && data[at] == kTagEnd[kTagEndPair] && data[at + 1] == kTagEnd[kTagEndPair + 1]) {
@@ -116,15 +98,17 @@ Pass FirstPass(std::string_view bytes, bool inStones) {
 
 } // namespace
 
-ChunkScan ScanChunk(std::string_view bytes, bool inStones, LineBuffer& spare) {
-  if (bytes.empty()) return {0, inStones};
-  const Pass pass = FirstPass(bytes, inStones);
+ChunkScan ScanChunk(std::string_view bytes, bool inStones, std::span<uint32_t> lineFeeds,
+                    LineBuffer& spare) {
+  if (bytes.empty()) return {0, inStones, 0};
+  const Pass pass = FirstPass(bytes, inStones, lineFeeds);
+  const size_t noted = std::min(pass.lineFeeds, lineFeeds.size());
   const auto lines = static_cast<uint32_t>(pass.lineFeeds + (bytes.back() != '\n' ? 1 : 0));
   if (!pass.loneCr) {
     // Without such CRs a line's text is its bytes but a CR before the LF, so
     // a line holds a section tag only where its bytes hold "stones>"; lines
     // that hold neither tag leave the state as it was.
-    return {lines, pass.inStones};
+    return {lines, pass.inStones, noted};
   }
   // A CR inside a line leaves its text and may join a tag there: every line
   // is looked at as the work on it will see it.
@@ -134,7 +118,7 @@ ChunkScan ScanChunk(std::string_view bytes, bool inStones, LineBuffer& spare) {
     inStones = InStonesAfter(FindTags(text), inStones);
     at = lineFeed + 1;
   }
-  return {lines, inStones};
+  return {lines, inStones, noted};
 }
 
 } // namespace vorlo

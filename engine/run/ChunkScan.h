@@ -1,12 +1,15 @@
 // The first look at a chunk of a run's input, taken in file order before any
 // worker fixes it: how many lines it holds, and whether its lines leave the
 // run in a stones section. That is all that the lines of the next chunk need
-// to know of the lines before them.
+// to know of the lines before them. On the way it notes where the lines end,
+// so the worker need not look for their LFs again.
 #pragma once
 
 #include "run/LineBuffer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace vorlo {
@@ -14,11 +17,14 @@ namespace vorlo {
 struct ChunkScan {
   uint32_t lines;
   bool inStonesAfter;
+  size_t lineFeedsNoted; // how many of lineFeeds hold an LF's offset
 };
 
 // bytes: whole lines, each ending in LF but for the input's last line, and no
-// 0x1A; inStones: whether their first line begins in a stones section. spare
-// holds a line's text where CRs have to go from it.
-ChunkScan ScanChunk(std::string_view bytes, bool inStones, LineBuffer& spare);
+// 0x1A, fewer than 4 GiB; inStones: whether their first line begins in a
+// stones section. lineFeeds gets the offsets of the first LFs, as many as it
+// holds. spare holds a line's text where CRs have to go from it.
+ChunkScan ScanChunk(std::string_view bytes, bool inStones, std::span<uint32_t> lineFeeds,
+                    LineBuffer& spare);
 
 } // namespace vorlo

@@ -20,12 +20,17 @@ void ChunkWork::Do(Chunk& chunk) {
   const int32_t translationLines = work_.TranslationLines();
   const uint64_t changedValues = work_.ChangedValues();
   int32_t number = chunk.from.lines;
-  const char* at = chunk.bytes.get();
+  const char* const bytes = chunk.bytes.get();
+  const char* at = bytes;
   const char* const end = at + chunk.size;
+  const uint32_t* noted = chunk.lineFeeds.data();
+  const uint32_t* const notedEnd = noted + chunk.lineFeedsNoted;
   try {
     while (at != end) {
       const auto* const lineFeed =
-          static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+          noted != notedEnd
+              ? bytes + *noted++
+              : static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
       const char* const lineEnd = lineFeed != nullptr ? lineFeed : end;
       const size_t logged = log_.Size();
       number = AddWrapping(number, 1);

@@ -1,37 +1,55 @@
-// The first look at a chunk against reading it line by line: its line count
-// and the section state it leaves, with tags, CRs and LFs put at every place
-// around the blocks the look reads at once.
+// The first look at a chunk against reading it line by line: its line count,
+// the section state it leaves and where its lines end, with tags, CRs and LFs
+// put at every place around the blocks the look reads at once.
 #include "run/ChunkScan.h"
 
 #include "run/LineWork.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace vorlo::test {
 namespace {
 
 // What the lines give when each is read as the run reads it.
-ChunkScan LineByLine(std::string_view bytes, bool inStones) {
-  uint32_t lines = 0;
+struct Lines {
+  ChunkScan scan;
+  std::vector<uint32_t> lineFeeds;
+};
+
+Lines LineByLine(std::string_view bytes, bool inStones) {
+  Lines lines{{0, inStones, 0}, {}};
   LineBuffer spare;
-  for (size_t at = 0; at < bytes.size(); ++lines) {
+  for (size_t at = 0; at < bytes.size(); ++lines.scan.lines) {
     const size_t lineFeed = std::min(bytes.find('\n', at), bytes.size());
-    inStones = InStonesAfter(FindTags(LineText(bytes.data() + at, lineFeed - at, spare)), inStones);
+    if (lineFeed < bytes.size()) lines.lineFeeds.push_back(static_cast<uint32_t>(lineFeed));
+    lines.scan.inStonesAfter = InStonesAfter(
+        FindTags(LineText(bytes.data() + at, lineFeed - at, spare)), lines.scan.inStonesAfter);
     at = lineFeed + 1;
   }
-  return {lines, inStones};
+  return lines;
 }
 
+// With room for the offsets of all the LFs, of a few, and of none.
 void ExpectSameAsLineByLine(const std::string& bytes) {
   for (const bool inStones : {false, true}) {
-    LineBuffer spare;
-    const ChunkScan scan = ScanChunk(bytes, inStones, spare);
-    const ChunkScan expected = LineByLine(bytes, inStones);
-    EXPECT_EQ(scan.lines, expected.lines) << testing::PrintToString(bytes);
-    EXPECT_EQ(scan.inStonesAfter, expected.inStonesAfter)
-        << testing::PrintToString(bytes) << " starting in stones: " << inStones;
+    const Lines expected = LineByLine(bytes, inStones);
+    for (const size_t room : {expected.lineFeeds.size(), size_t{3}, size_t{0}}) {
+      LineBuffer spare;
+      std::vector<uint32_t> lineFeeds(room, 0xFFFFFFFF);
+      const ChunkScan scan = ScanChunk(bytes, inStones, lineFeeds, spare);
+      const size_t noted = std::min(room, expected.lineFeeds.size());
+      EXPECT_EQ(scan.lines, expected.scan.lines) << testing::PrintToString(bytes);
+      EXPECT_EQ(scan.inStonesAfter, expected.scan.inStonesAfter)
+          << testing::PrintToString(bytes) << " starting in stones: " << inStones;
+      ASSERT_EQ(scan.lineFeedsNoted, noted) << testing::PrintToString(bytes);
+      EXPECT_TRUE(std::equal(lineFeeds.begin(), lineFeeds.begin() + static_cast<ptrdiff_t>(noted),
+                             expected.lineFeeds.begin()))
+          << testing::PrintToString(bytes) << " with room for " << room;
+    }
   }
 }
 
@@ -61,11 +79,9 @@ TEST(ScanChunk, RandomBytesOfTheLineEndsAndTags) {
   }
 }
 
-TEST(ScanChunk, CountsLinesPastTheLanesLimit) {
-  // More than 255 LFs in one lane before the lanes are summed.
+TEST(ScanChunk, EveryByteALineFeed) {
   const std::string manyLines(16 * 300 + 5, '\n');
-  LineBuffer spare;
-  EXPECT_EQ(ScanChunk(manyLines, false, spare).lines, manyLines.size());
+  ExpectSameAsLineByLine(manyLines);
   ExpectSameAsLineByLine("<stones>\n" + manyLines + "</stones>");
 }
 
