@@ -9,6 +9,7 @@
 #endif
 #include "base/Windows1252.h"
 #include "run/ChunkedCopy.h"
+#include "run/InOrderCopy.h"
 
 #include <algorithm>
 #include <csignal>
@@ -253,28 +254,55 @@ TEST_F(ChunkedRun, FileTooLargeAtTheSameLine) {
 #endif
 }
 
+// Bytes handed out as a file's would be.
+class TextSource final : public ByteSource {
+public:
+  explicit TextSource(std::string_view text) : text_(text) {}
+  size_t Read(char* into, size_t size) override {
+    const size_t part = std::min(size, text_.size());
+    text_.copy(into, part);
+    text_.remove_prefix(part);
+    return part;
+  }
+
+private:
+  std::string_view text_;
+};
+
 // An input that ends within its first chunk, as a file that shrank after it
 // was opened does, is read line by line: only there can its one line lack an
 // LF, and lone CRs in it would join lines.
 TEST(CopyLinesInChunks, InputEndingInItsFirstChunkIsReadLineByLine) {
-  class Shrunk final : public ByteSource {
-  public:
-    size_t Read(char* into, size_t size) override {
-      const size_t part = std::min(size, text_.size());
-      text_.copy(into, part);
-      text_.remove_prefix(part);
-      return part;
-    }
-
-  private:
-    std::string_view text_ = "<stones>\r<translation m41=\"0.96\"/>\r";
-  } input;
+  TextSource input("<stones>\r<translation m41=\"0.96\"/>\r");
   RecordingHost host;
   ProgressPacer pacer(host, 4 * 4096);
 
   EXPECT_THROW(
       CopyLinesInChunks(input, kModes.front(), Windows1252(), nullptr, host, pacer, 2, 4096),
       InputRefused);
+}
+
+// With one worker there is no thread but the calling one: it cuts and works
+// every chunk itself.
+TEST(CopyLinesInChunks, OneWorkerIsTheCallingThreadAlone) {
+  const std::string bytes = Generated(3, 100000);
+  TextSource inOrderInput(bytes);
+  TextSource chunkedInput(bytes);
+  RecordingHost inOrderHost;
+  RecordingHost chunkedHost;
+  ProgressPacer inOrderPacer(inOrderHost, bytes.size());
+  ProgressPacer chunkedPacer(chunkedHost, bytes.size());
+
+  const RunCounts inOrder = CopyLinesInOrder(inOrderInput, {}, kModes.front(), Windows1252(),
+                                             nullptr, inOrderHost, inOrderPacer);
+  const RunCounts chunked = CopyLinesInChunks(chunkedInput, kModes.front(), Windows1252(), nullptr,
+                                              chunkedHost, chunkedPacer, 1, 4096);
+
+  EXPECT_EQ(chunked.lines, inOrder.lines);
+  EXPECT_EQ(chunked.translationLines, inOrder.translationLines);
+  EXPECT_EQ(chunked.changedValues, inOrder.changedValues);
+  EXPECT_EQ(FirstDifference(chunkedHost.log, inOrderHost.log), "");
+  EXPECT_GT(inOrderHost.log.size(), 1000u);
 }
 
 } // namespace
