@@ -74,7 +74,10 @@ void ChunkPool::CutAndWork(ChunkWork& work, std::unique_lock<std::mutex>& lock) 
     freed_.notify_all();
     return;
   }
+  // The next chunk may be cut now: by a worker, or by the calling thread
+  // while it waits for a chunk.
   freed_.notify_one();
+  worked_.notify_one();
   lock.unlock();
   work.Do(chunk);
   lock.lock();
