@@ -38,12 +38,9 @@ void ConsoleHost::AppendLogLines(std::string_view lines) {
 }
 
 void ConsoleHost::PrintText(std::string_view text) {
-  if (kCapacity - used_ < text.size()) {
-    Flush();
-    if (text.size() > kCapacity) {
-      if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, text);
-      return;
-    }
+  if (!MakeRoom(text.size())) {
+    WriteOut(text);
+    return;
   }
   std::memcpy(buffer_.get() + used_, text.data(), text.size());
   used_ += text.size();
@@ -51,13 +48,10 @@ void ConsoleHost::PrintText(std::string_view text) {
 
 void ConsoleHost::Print(std::string_view line) {
   const size_t size = line.size() + 1;
-  if (kCapacity - used_ < size) {
-    Flush();
-    if (size > kCapacity) {
-      if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, line);
-      if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, "\n");
-      return;
-    }
+  if (!MakeRoom(size)) {
+    WriteOut(line);
+    WriteOut("\n");
+    return;
   }
   char* const out = buffer_.get() + used_;
   std::memcpy(out, line.data(), line.size());
@@ -65,8 +59,18 @@ void ConsoleHost::Print(std::string_view line) {
   used_ += size;
 }
 
+bool ConsoleHost::MakeRoom(size_t size) {
+  if (kCapacity - used_ >= size) return true;
+  Flush();
+  return size <= kCapacity;
+}
+
+void ConsoleHost::WriteOut(std::string_view text) {
+  if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, text);
+}
+
 void ConsoleHost::Flush() {
-  if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, {buffer_.get(), used_});
+  WriteOut({buffer_.get(), used_});
   used_ = 0;
 }
 

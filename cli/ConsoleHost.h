@@ -41,6 +41,11 @@ public:
 private:
   // Whole lines, each followed by LF, buffered as Print does.
   void PrintText(std::string_view text);
+  // Room for size more bytes in the buffer, flushed first if need be; false
+  // when they are more than it holds, to be written from where they lie.
+  bool MakeRoom(size_t size);
+  // To standard output unless a write there failed already.
+  void WriteOut(std::string_view text);
 
   const bool showLog_;
   std::unique_ptr<char[]> buffer_;
