@@ -3,16 +3,16 @@
 // no output behind instead of dying halfway.
 #pragma once
 
-#include "run/FixHost.h"
+#include "run/StopRequest.h"
 
 namespace vorlo {
 
-// One at a time: while it lives, each of those signals asks host to stop.
+// One at a time: while it lives, each of those signals makes the request.
 class StopOnSignals {
 public:
-  explicit StopOnSignals(FixHost& host);
+  explicit StopOnSignals(StopRequest& stop);
   // The handlers stay, so that a late signal still cannot kill the program
-  // mid-exit; they merely no longer reach the host.
+  // mid-exit; they merely no longer reach the request.
   ~StopOnSignals();
   StopOnSignals(const StopOnSignals&) = delete;
   StopOnSignals& operator=(const StopOnSignals&) = delete;

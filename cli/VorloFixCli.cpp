@@ -5,9 +5,9 @@
 #include "ModeHelp.h"
 #include "StandardStreams.h"
 #include "StopOnSignals.h"
+#include "base/ErrorReportText.h"
 #include "base/Utf8.h"
 #include "platform/Path.h"
-#include "run/ErrorReportText.h"
 #include "run/FixRun.h"
 
 #include <cstdint>
@@ -64,7 +64,8 @@ std::string Line(std::string_view path, std::string_view text) {
 int RunAll(const vorlo::CommandLine& cmd) {
   const vorlo::RunKind kind = cmd.check ? vorlo::RunKind::Check : vorlo::RunKind::Fix;
   vorlo::ConsoleHost host(!cmd.quiet && !cmd.check);
-  const vorlo::StopOnSignals signals(host);
+  vorlo::StopRequest stop;
+  const vorlo::StopOnSignals signals(stop);
   bool failed = false;
   bool wouldChange = false;
   for (const std::u16string& file : cmd.files) {
@@ -75,7 +76,7 @@ int RunAll(const vorlo::CommandLine& cmd) {
     }
     try {
       const vorlo::RunCounts counts =
-          vorlo::FixRun(file, *cmd.mode, host, {.kind = kind, .jobs = cmd.jobs});
+          vorlo::FixRun(file, *cmd.mode, host, stop, {.kind = kind, .jobs = cmd.jobs});
       if (cmd.check) {
         host.Print(path + ": " + std::to_string(counts.changedValues) + " values would change");
         wouldChange |= counts.changedValues > 0;

@@ -6,8 +6,8 @@
 #include "base/Errors.h"
 #include "base/Utf8.h"
 #include "run/FixHost.h"
-#include "run/FixRun.h"
 #include "run/Modes.h"
+#include "run/RunSetup.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -63,12 +63,13 @@ private:
   fs::path path_;
 };
 
-Outcome Run(const fs::path& input, const vorlo::RunOptions& options) {
+Outcome Run(const fs::path& input, unsigned jobs, const vorlo::RunSetup& setup) {
   Host host;
+  const vorlo::StopRequest stop;
   Outcome outcome;
   try {
     const vorlo::RunCounts counts =
-        vorlo::FixRun(input.u16string(), vorlo::kModes.front(), host, options);
+        vorlo::FixRun(input.u16string(), vorlo::kModes.front(), host, stop, {.jobs = jobs}, setup);
     outcome.lines = counts.lines;
     outcome.translationLines = counts.translationLines;
     outcome.changedValues = counts.changedValues;
@@ -98,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       .write(reinterpret_cast<const char*>(data) + 2, static_cast<std::streamsize>(size - 2));
 
   const size_t largest = std::max<size_t>(1, (size - 2) / 16);
-  const vorlo::RunOptions chunked{.jobs = data[1] % 3u + 2u, .chunkSize = data[0] % largest + 1};
-  if (Run(input, {.jobs = 1}) != Run(input, chunked)) std::abort();
+  const vorlo::RunSetup chunks{.chunkSize = data[0] % largest + 1};
+  if (Run(input, 1, {}) != Run(input, data[1] % 3u + 2u, chunks)) std::abort();
   return 0;
 }

@@ -3,7 +3,7 @@
 // the block size and however short the source's reads, and see the same
 // text lost or lines joined as a look at the whole buffer does. Input: one
 // byte for the block size, one for the longest read, then the file's bytes.
-#include "run/LineReader.h"
+#include "run/lines/LineReader.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "ReportingApplication.h"
 
 #include "ApplicationTitle.h"
+#include "base/ErrorReportText.h"
 #include "base/Errors.h"
-#include "run/ErrorReportText.h"
 
 #include <QMessageBox>
 #include <QWidget>

@@ -29,13 +29,13 @@ template <class Call> void ThreadedRun::Post(Call call) {
 }
 
 void ThreadedRun::Start(std::u16string inputPath, const vorlo::Mode& mode) {
-  ClearStop();
+  stop_.Clear();
   pendingLog_.clear();
   thread_ = std::thread([this, path = std::move(inputPath), mode] {
     vorlo::RunCounts counts{0, 0, 0};
     std::exception_ptr error;
     try {
-      counts = vorlo::FixRun(path, mode, *this);
+      counts = vorlo::FixRun(path, mode, *this, stop_);
     } catch (...) {
       error = std::current_exception();
     }

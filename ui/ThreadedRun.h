@@ -44,6 +44,8 @@ public:
   void Start(std::u16string inputPath, const vorlo::Mode& mode);
   // From the start until the listener has been told the run finished.
   bool Running() const { return thread_.joinable(); }
+  // From any thread: the run ends at its next line as cancelled.
+  void RequestStop() { stop_.Make(); }
 
   // For tests that need a run held at a chosen line: called on the run's
   // thread with every log line before it is passed on.
@@ -60,6 +62,7 @@ private:
 
   RunListener& listener_;
   QObject& context_;
+  vorlo::StopRequest stop_;
   std::thread thread_;
   std::function<void(std::string_view)> lineHook_;
   // Log lines not yet posted: they travel in batches, not one event a line.

@@ -9,9 +9,9 @@ namespace {
 
 // A handler may only store to lock-free atomics and to volatile sig_atomic_t.
 static_assert(std::atomic<bool>::is_always_lock_free);
-static_assert(std::atomic<FixHost*>::is_always_lock_free);
+static_assert(std::atomic<StopRequest*>::is_always_lock_free);
 
-std::atomic<FixHost*> gHost{nullptr};
+std::atomic<StopRequest*> gStop{nullptr};
 volatile sig_atomic_t gReceived = 0;
 
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -19,13 +19,13 @@ constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 void OnSignal(int signal) {
   // The handlers block one another, so the first signal is the one kept.
   if (gReceived == 0) gReceived = signal;
-  if (FixHost* host = gHost.load()) host->RequestStop();
+  if (StopRequest* stop = gStop.load()) stop->Make();
 }
 
 } // namespace
 
-StopOnSignals::StopOnSignals(FixHost& host) {
-  gHost.store(&host);
+StopOnSignals::StopOnSignals(StopRequest& stop) {
+  gStop.store(&stop);
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
@@ -35,7 +35,7 @@ StopOnSignals::StopOnSignals(FixHost& host) {
 }
 
 StopOnSignals::~StopOnSignals() {
-  gHost.store(nullptr);
+  gStop.store(nullptr);
 }
 
 int StopOnSignals::Received() const {

@@ -8,7 +8,7 @@ namespace vorlo {
 
 namespace {
 
-std::atomic<FixHost*> gHost{nullptr};
+std::atomic<StopRequest*> gStop{nullptr};
 std::atomic<int> gReceived{0};
 
 // Called on a thread of its own. Ctrl-C and Ctrl-Break count as SIGINT,
@@ -18,21 +18,21 @@ BOOL WINAPI OnControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
   int none = 0;
   gReceived.compare_exchange_strong(none, SIGINT);
-  if (FixHost* host = gHost.load()) host->RequestStop();
+  if (StopRequest* stop = gStop.load()) stop->Make();
   return TRUE;
 }
 
 } // namespace
 
-StopOnSignals::StopOnSignals(FixHost& host) {
-  gHost.store(&host);
+StopOnSignals::StopOnSignals(StopRequest& stop) {
+  gStop.store(&stop);
   // A process started in a new process group ignores Ctrl-C until it asks.
   ::SetConsoleCtrlHandler(nullptr, FALSE);
   ::SetConsoleCtrlHandler(OnControl, TRUE);
 }
 
 StopOnSignals::~StopOnSignals() {
-  gHost.store(nullptr);
+  gStop.store(nullptr);
 }
 
 int StopOnSignals::Received() const {

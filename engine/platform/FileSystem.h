@@ -14,9 +14,10 @@ namespace vorlo {
 // Whether a candidate output name is taken: by any entry at all.
 bool FileExists(std::u16string_view path);
 
-// For tests: staged files take hidden names even where the system has
-// unnamed ones, so that this way is tried as well.
-void StageUnderNamesAlways(bool always);
+// Where a staged file waits for its name: unnamed where the system has such
+// files, else under a hidden temporary name; or under such a name always, so
+// that tests try that way on any system.
+enum class Staging { UnnamedWherePossible, UnderHiddenName };
 
 // A regular file opened for reading only; anything else (a device, a FIFO)
 // is refused with InputRefused, a folder as access denied.
@@ -45,7 +46,8 @@ public:
   // Fails as creating folder + name would: a name too long, no right to
   // create in the folder. The file gets the access rights of modelledOn,
   // never more (on Windows, its folder's, as every new file there).
-  StagedFile(std::u16string_view folder, std::u16string_view name, const InputFile& modelledOn);
+  StagedFile(std::u16string_view folder, std::u16string_view name, const InputFile& modelledOn,
+             Staging staging);
   // Closes the file and removes it unless it was published.
   ~StagedFile();
   StagedFile(const StagedFile&) = delete;

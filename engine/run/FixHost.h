@@ -3,16 +3,15 @@
 
 #include "base/LogSink.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 namespace vorlo {
 
-// Besides the log: the names to show, how far the run is, and whether to go
-// on. Every text is UTF-8 and valid only during the call; the run makes its
-// calls from the thread it works on, in order.
+// Besides the log: the names to show and how far the run is. Every text is
+// UTF-8 and valid only during the call; the run makes its calls from the
+// thread it works on, in order.
 class FixHost : public LogSink {
 public:
   // The file names (no folder) of the input and of the output; the output's
@@ -23,28 +22,18 @@ public:
   // a few dozen times a second at most, and once when all is read.
   virtual void Progress(uint64_t done, uint64_t total) = 0;
 
-  // Log lines, each followed by LF, as AppendLog takes them one by one; a
-  // host that can take them at once saves a call for each.
+  // Log lines, each followed by LF but perhaps the last, as AppendLog takes
+  // them one by one; a host that can take them at once saves a call for each.
   virtual void AppendLogLines(std::string_view lines) {
     while (!lines.empty()) {
       const size_t lineFeed = lines.find('\n');
       AppendLog(lines.substr(0, lineFeed));
-      lines.remove_prefix(lineFeed + 1);
+      lines.remove_prefix(lineFeed != lines.npos ? lineFeed + 1 : lines.size());
     }
   }
 
-  // From any thread: the run ends at the next line with Cancelled, as it
-  // would on an error. It stays requested until cleared for the next run.
-  void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
-  void ClearStop() { stop_.store(false, std::memory_order_relaxed); }
-  // Asked before every line: one load, no call.
-  bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
-
 protected:
   ~FixHost() = default;
-
-private:
-  std::atomic<bool> stop_{false};
 };
 
 } // namespace vorlo

@@ -1,16 +1,16 @@
-#include "run/FixRun.h"
-
 #include "base/Errors.h"
 #include "base/Utf8.h"
 #include "numbers/IntegerText.h"
 #include "platform/FileSystem.h"
 #include "platform/Path.h"
 #include "platform/SystemCodePage.h"
-#include "run/ChunkedCopy.h"
-#include "run/InOrderCopy.h"
-#include "run/OutputFile.h"
-#include "run/OutputNames.h"
-#include "run/ProgressPacer.h"
+#include "run/RunSetup.h"
+#include "run/chunks/ChunkedCopy.h"
+#include "run/lines/LineCopy.h"
+#include "run/lines/LineWork.h"
+#include "run/lines/ProgressPacer.h"
+#include "run/output/OutputFile.h"
+#include "run/output/OutputNames.h"
 
 #include <new>
 #include <optional>
@@ -42,44 +42,52 @@ unsigned Workers(unsigned jobs) {
 
 // Copies the lines, snapping the translation lines of stones sections; with
 // no output, only counts.
-RunCounts CopyLines(InputFile& input, OutputFile* output, const Mode& mode,
-                    const CodePage& codePage, FixHost& host, const RunOptions& options) {
+RunCounts CopyAll(InputFile& input, OutputFile* output, const Mode& mode, const CodePage& codePage,
+                  FixHost& host, const StopRequest& stop, unsigned jobs, size_t chunkSize) {
   char head[2];
   const std::string_view first(head, input.Peek(head, sizeof head));
   if (first == "\xFF\xFE" || first == "\xFE\xFF") {
     throw InputRefused(u"The file is UTF-16 text and cannot be read as a ZTQ file");
   }
   ProgressPacer pacer(host, input.Size());
-  const unsigned workers = Workers(options.jobs);
-  const size_t chunkSize = options.chunkSize != 0 ? options.chunkSize : kChunkSize;
+  const CopyTarget target{output, host, stop, pacer};
+  const unsigned workers = Workers(jobs);
   // Chunks are cut at the bytes of line ends and tags, which is sound only
   // where lines can be worked on as bytes.
   if (workers > 1 && input.Size() / chunkSize >= kChunksForThreads && WorksOnBytes(codePage)) {
-    return CopyLinesInChunks(input, mode, codePage, output, host, pacer, workers, chunkSize);
+    return CopyLinesInChunks(input, mode, codePage, target, workers, chunkSize);
   }
-  return CopyLinesInOrder(input, {}, mode, codePage, output, host, pacer);
+  LineWork work(mode, codePage, host);
+  const int32_t lines = CopyLines(input, {}, work, target);
+  return {lines, work.TranslationLines(), work.ChangedValues()};
 }
 
 } // namespace
 
 RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host,
-                 const RunOptions& options) {
+                 const StopRequest& stop, const RunOptions& options) {
+  return FixRun(inputPath, mode, host, stop, options, {});
+}
+
+RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host,
+                 const StopRequest& stop, const RunOptions& options, const RunSetup& setup) {
   const PathParts parts = SplitPath(inputPath);
   host.SetInputName(ToUtf8(parts.fileName));
   std::optional<OutputNames> names;
   if (options.kind == RunKind::Fix) names.emplace(parts.folder, parts.fileName, mode.tag, host);
 
-  const CodePage& codePage = options.codePage ? *options.codePage : SystemCodePage();
+  const CodePage& codePage = setup.codePage ? *setup.codePage : SystemCodePage();
+  const size_t chunkSize = setup.chunkSize != 0 ? setup.chunkSize : kChunkSize;
   host.AppendLog("Opened: " + ToUtf8(inputPath));
   RunCounts counts;
   try {
     InputFile inputFile(inputPath);
     if (names) {
-      OutputFile output(parts.folder, names->Name(), inputFile);
-      counts = CopyLines(inputFile, &output, mode, codePage, host, options);
+      OutputFile output(parts.folder, names->Name(), inputFile, setup.staging);
+      counts = CopyAll(inputFile, &output, mode, codePage, host, stop, options.jobs, chunkSize);
       names->Publish(output);
     } else {
-      counts = CopyLines(inputFile, nullptr, mode, codePage, host, options);
+      counts = CopyAll(inputFile, nullptr, mode, codePage, host, stop, options.jobs, chunkSize);
     }
   } catch (const std::bad_alloc&) {
     // The output is gone with the unwinding; memory is back for the report.

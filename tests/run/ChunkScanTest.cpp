@@ -1,9 +1,10 @@
 // The first look at a chunk against reading it line by line: its line count,
 // the section state it leaves and where its lines end, with tags, CRs and LFs
 // put at every place around the blocks the look reads at once.
-#include "run/ChunkScan.h"
+#include "run/chunks/ChunkScan.h"
 
-#include "run/LineWork.h"
+#include "run/lines/LineRules.h"
+#include "run/lines/LineWork.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -23,12 +24,12 @@ struct Lines {
 Lines LineByLine(std::string_view bytes, bool inStones) {
   Lines lines{{0, inStones, 0}, {}};
   LineBuffer spare;
-  for (size_t at = 0; at < bytes.size(); ++lines.scan.lines) {
-    const size_t lineFeed = std::min(bytes.find('\n', at), bytes.size());
+  for (WholeLines each(bytes); !each.AtEnd(); ++lines.scan.lines) {
+    const std::string_view line = each.Next();
+    const size_t lineFeed = static_cast<size_t>(line.data() - bytes.data()) + line.size();
     if (lineFeed < bytes.size()) lines.lineFeeds.push_back(static_cast<uint32_t>(lineFeed));
-    lines.scan.inStonesAfter = InStonesAfter(
-        FindTags(LineText(bytes.data() + at, lineFeed - at, spare)), lines.scan.inStonesAfter);
-    at = lineFeed + 1;
+    lines.scan.inStonesAfter =
+        InStonesAfter(FindTags(LineText(line, spare)), lines.scan.inStonesAfter);
   }
   return lines;
 }

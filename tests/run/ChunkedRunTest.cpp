@@ -8,8 +8,9 @@
 #include "ScopedLimit.h"
 #endif
 #include "base/Windows1252.h"
-#include "run/ChunkedCopy.h"
-#include "run/InOrderCopy.h"
+#include "run/chunks/ChunkedCopy.h"
+#include "run/lines/LineCopy.h"
+#include "run/lines/LineWork.h"
 
 #include <algorithm>
 #include <csignal>
@@ -93,11 +94,11 @@ struct Outcome {
 
 class ChunkedRun : public RunFixture {
 protected:
-  Outcome Run(const RunOptions& options) {
-    host.ClearStop();
+  Outcome Run(const RunOptions& options, const RunSetup& setup = {}) {
+    stop.Clear();
     host.log.clear();
     host.progress.clear();
-    Outcome outcome{Fix(input_, options), host.log, counts, "", {}, {}};
+    Outcome outcome{Fix(input_, options, setup), host.log, counts, "", {}, {}};
     const fs::path output = folder / "house_updated_KK_1.ztq";
     if (fs::exists(output)) {
       outcome.output = ReadBytes(output);
@@ -123,7 +124,7 @@ protected:
       ASSERT_GE(size / chunkSize, 16u) << "chunks of " << chunkSize << " are too large";
       for (const unsigned jobs : {2u, 3u}) {
         SCOPED_TRACE("chunks of " + std::to_string(chunkSize) + " on " + std::to_string(jobs));
-        const Outcome chunked = Run({.kind = kind, .jobs = jobs, .chunkSize = chunkSize});
+        const Outcome chunked = Run({.kind = kind, .jobs = jobs}, {.chunkSize = chunkSize});
         EXPECT_EQ(chunked.message, inOrder.message);
         EXPECT_EQ(FirstDifference(chunked.log, inOrder.log), "");
         EXPECT_EQ(FirstDifference(chunked.output, inOrder.output), "");
@@ -226,7 +227,7 @@ TEST_F(ChunkedRun, StopRequestedAtALogLine) {
   for (const char* line : {"Found: 2", "Found: 101", "Found: 201"}) {
     SCOPED_TRACE(line);
     host.onLog = [this, line](const std::string& logged) {
-      if (logged == line) host.RequestStop();
+      if (logged == line) stop.Make();
     };
     ExpectSameInChunks(bytes, {64, 200, 600});
   }
@@ -275,11 +276,12 @@ private:
 TEST(CopyLinesInChunks, InputEndingInItsFirstChunkIsReadLineByLine) {
   TextSource input("<stones>\r<translation m41=\"0.96\"/>\r");
   RecordingHost host;
+  const StopRequest stop;
   ProgressPacer pacer(host, 4 * 4096);
 
-  EXPECT_THROW(
-      CopyLinesInChunks(input, kModes.front(), Windows1252(), nullptr, host, pacer, 2, 4096),
-      InputRefused);
+  EXPECT_THROW(CopyLinesInChunks(input, kModes.front(), Windows1252(), {nullptr, host, stop, pacer},
+                                 2, 4096),
+               InputRefused);
 }
 
 // With one worker there is no thread but the calling one: it cuts and works
@@ -292,15 +294,17 @@ TEST(CopyLinesInChunks, OneWorkerIsTheCallingThreadAlone) {
   RecordingHost chunkedHost;
   ProgressPacer inOrderPacer(inOrderHost, bytes.size());
   ProgressPacer chunkedPacer(chunkedHost, bytes.size());
+  const StopRequest stop;
 
-  const RunCounts inOrder = CopyLinesInOrder(inOrderInput, {}, kModes.front(), Windows1252(),
-                                             nullptr, inOrderHost, inOrderPacer);
-  const RunCounts chunked = CopyLinesInChunks(chunkedInput, kModes.front(), Windows1252(), nullptr,
-                                              chunkedHost, chunkedPacer, 1, 4096);
+  LineWork inOrder(kModes.front(), Windows1252(), inOrderHost);
+  const int32_t inOrderLines =
+      CopyLines(inOrderInput, {}, inOrder, {nullptr, inOrderHost, stop, inOrderPacer});
+  const RunCounts chunked = CopyLinesInChunks(chunkedInput, kModes.front(), Windows1252(),
+                                              {nullptr, chunkedHost, stop, chunkedPacer}, 1, 4096);
 
-  EXPECT_EQ(chunked.lines, inOrder.lines);
-  EXPECT_EQ(chunked.translationLines, inOrder.translationLines);
-  EXPECT_EQ(chunked.changedValues, inOrder.changedValues);
+  EXPECT_EQ(chunked.lines, inOrderLines);
+  EXPECT_EQ(chunked.translationLines, inOrder.TranslationLines());
+  EXPECT_EQ(chunked.changedValues, inOrder.ChangedValues());
   EXPECT_EQ(FirstDifference(chunkedHost.log, inOrderHost.log), "");
   EXPECT_GT(inOrderHost.log.size(), 1000u);
 }

@@ -188,7 +188,7 @@ TEST_F(FixRunFault, FileTooLargeToWrite) {
 TEST_F(FixRunFault, StopRequestedMidRun) {
   const fs::path input = Input("<stones>\n" + kHandled + "\n" + kHandled + "\n");
   host.onLog = [this](const std::string& line) {
-    if (line == "Found: 2") host.RequestStop();
+    if (line == "Found: 2") stop.Make();
   };
 
   EXPECT_EQ(Fix(input), "Cancelled: nothing was written.");
@@ -340,9 +340,9 @@ TEST_F(FixRunFault, LongBadValueShowsItsBeginning) {
 #ifndef _WIN32
 // Ctrl-C and SIGTERM become a stop request, which unwinds the run: whether
 // the output is staged unnamed or under a hidden name, nothing stays.
-RecordingHost* signalledHost = nullptr;
+StopRequest* signalledStop = nullptr;
 extern "C" void RequestStopOnSignal(int) {
-  signalledHost->RequestStop();
+  signalledStop->Make();
 }
 
 class StoppedBySignal : public FixRunFault,
@@ -351,12 +351,11 @@ class StoppedBySignal : public FixRunFault,
 TEST_P(StoppedBySignal, LeavesNothing) {
   const auto [signal, named] = GetParam();
   const fs::path input = Input("<stones>\n" + kHandled + "\n" + kHandled + "\n");
-  StageUnderNamesAlways(named);
-  signalledHost = &host;
-  struct sigaction stop {};
+  signalledStop = &stop;
+  struct sigaction request {};
   struct sigaction saved {};
-  stop.sa_handler = RequestStopOnSignal;
-  ::sigaction(signal, &stop, &saved);
+  request.sa_handler = RequestStopOnSignal;
+  ::sigaction(signal, &request, &saved);
   host.onLog = [&](const std::string& line) {
     if (line == "Found: 2") {
       ::raise(signal);
@@ -365,10 +364,10 @@ TEST_P(StoppedBySignal, LeavesNothing) {
     }
   };
 
-  const std::string message = Fix(input);
+  const std::string message =
+      Fix(input, {}, {.staging = named ? Staging::UnderHiddenName : Staging::UnnamedWherePossible});
 
   ::sigaction(signal, &saved, nullptr);
-  StageUnderNamesAlways(false);
   EXPECT_EQ(message, "Cancelled: nothing was written.");
   std::vector<std::string> log = {Opened(input)};
   log.insert(log.end(), kHandledLog.begin(), kHandledLog.end());

@@ -1,5 +1,5 @@
 // The reading rules of line files, at every place a block boundary can fall.
-#include "run/LineReader.h"
+#include "run/lines/LineReader.h"
 
 #include <algorithm>
 #include <cstring>

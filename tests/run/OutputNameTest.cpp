@@ -1,7 +1,7 @@
 // The choice of the output name: the first free number, and never anything
 // that exists under a name replaced or written through.
 #include "RunFixture.h"
-#include "run/OutputNames.h"
+#include "run/output/OutputNames.h"
 
 #include <algorithm>
 #include <cerrno>

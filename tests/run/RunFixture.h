@@ -6,7 +6,7 @@
 #include "base/Errors.h"
 #include "base/Utf8.h"
 #include "run/FixHost.h"
-#include "run/FixRun.h"
+#include "run/RunSetup.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -50,12 +50,13 @@ public:
 class RunFixture : public ::testing::Test {
 protected:
   // Runs on the file; the error's message, or "" when the run succeeds.
-  std::string Fix(const std::filesystem::path& input, RunOptions options = {}) {
+  std::string Fix(const std::filesystem::path& input, const RunOptions& options = {},
+                  RunSetup setup = {}) {
     errorCode = 0;
     counts = {-1, -1, 0};
     try {
-      if (options.codePage == nullptr) options.codePage = codePage;
-      counts = FixRun(PathText(input), mode, host, options);
+      if (setup.codePage == nullptr) setup.codePage = codePage;
+      counts = FixRun(PathText(input), mode, host, stop, options, setup);
       return "";
     } catch (const FileError& e) {
       errorCode = e.Code();
@@ -74,6 +75,7 @@ protected:
   const CodePage* codePage = nullptr; // the system's when none
   RunCounts counts{-1, -1, 0};        // of the last run that succeeded
   RecordingHost host;
+  StopRequest stop;
   int32_t errorCode = 0; // of the last FileError
 };
 

@@ -91,7 +91,7 @@ TEST_F(WindowsFault, SlashesAndColonDelimit) {
   WriteBytes(folder / "a" / "b" / "house.ztq", kInput);
   const std::u16string mixed = PathText(folder.Path()) + u"/a\\b/house.ztq";
 
-  ASSERT_EQ(FixRun(mixed, mode, host).translationLines, 1);
+  ASSERT_EQ(FixRun(mixed, mode, host, stop).translationLines, 1);
 
   EXPECT_EQ(ReadBytes(folder / "a" / "b" / "house_updated_KK_1.ztq"), kOutput);
   const PathParts drive = SplitPath(u"C:house.ztq");

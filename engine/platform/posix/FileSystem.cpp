@@ -6,7 +6,6 @@
 #include "platform/Path.h"
 #include "platform/posix/UniqueFd.h"
 
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -91,13 +90,7 @@ std::string TemporaryName(std::string_view target, size_t nameMax) {
   return name;
 }
 
-std::atomic<bool> stageUnderNames{false};
-
 } // namespace
-
-void StageUnderNamesAlways(bool always) {
-  stageUnderNames = always;
-}
 
 bool FileExists(std::u16string_view path) {
   // Any entry takes the name: a file, a folder, a link (dangling or not), a
@@ -178,7 +171,7 @@ struct StagedFile::State {
 };
 
 StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name,
-                       const InputFile& modelledOn)
+                       const InputFile& modelledOn, Staging staging)
     : state_(new State{std::u16string(folder), std::u16string(name), {}, {}, {}, false}) {
   // The copy is no more open than its original; the umask still applies.
   const mode_t permissions = modelledOn.state_->permissions;
@@ -197,7 +190,7 @@ StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name,
 #if defined(O_TMPFILE)
   // An unnamed file in the folder: whatever ends the program, even a signal,
   // nothing of it stays behind. Naming it later goes through /proc.
-  if (!stageUnderNames && ::access("/proc/self/fd", F_OK) == 0) {
+  if (staging == Staging::UnnamedWherePossible && ::access("/proc/self/fd", F_OK) == 0) {
     file = UniqueFd(Open(folderFd.Get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions));
     if (file.Get() >= 0) return;
     // Older kernels and some file systems know no unnamed files.

@@ -69,9 +69,6 @@ std::u16string TemporaryName(std::u16string_view target) {
 
 } // namespace
 
-// Windows has no unnamed files: staged files always have hidden names.
-void StageUnderNamesAlways(bool) {}
-
 bool FileExists(std::u16string_view path) {
   // Any entry takes the name: a file, a folder, a link (whatever it points
   // to). Publishing never replaces, so a name wrongly thought free only costs
@@ -170,7 +167,9 @@ struct StagedFile::State {
   bool published = false;
 };
 
-StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name, const InputFile&)
+// Windows has no unnamed files: staged files always have hidden names.
+StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name, const InputFile&,
+                       Staging)
     : state_(new State{std::u16string(folder), std::u16string(name), {}, {}, false}) {
   // The new file takes the access rights its folder gives, as any new file
   // does on Windows.

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "base/LogSink.h"
-#include "run/Chunk.h"
-#include "run/LineBuffer.h"
-#include "run/LineWork.h"
 #include "run/Modes.h"
-#include "run/StagedText.h"
+#include "run/chunks/Chunk.h"
+#include "run/chunks/StagedText.h"
+#include "run/lines/LineBuffer.h"
+#include "run/lines/LineWork.h"
 
 #include <cstddef>
 #include <string_view>

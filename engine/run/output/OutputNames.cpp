@@ -1,4 +1,4 @@
-#include "run/OutputNames.h"
+#include "run/output/OutputNames.h"
 
 #include "base/Utf8.h"
 #include "numbers/IntegerText.h"

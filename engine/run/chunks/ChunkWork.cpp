@@ -1,8 +1,7 @@
-#include "run/ChunkWork.h"
+#include "run/chunks/ChunkWork.h"
 
-#include "run/WrappingCount.h"
-
-#include <cstring>
+#include "run/lines/LineRules.h"
+#include "run/lines/WrappingCount.h"
 
 namespace vorlo {
 
@@ -20,29 +19,15 @@ void ChunkWork::Do(Chunk& chunk) {
   const int32_t translationLines = work_.TranslationLines();
   const uint64_t changedValues = work_.ChangedValues();
   int32_t number = chunk.from.lines;
-  const char* const bytes = chunk.bytes.get();
-  const char* at = bytes;
-  const char* const end = at + chunk.size;
-  const uint32_t* noted = chunk.lineFeeds.data();
-  const uint32_t* const notedEnd = noted + chunk.lineFeedsNoted;
+  WholeLines lines({chunk.bytes.get(), chunk.size}, {chunk.lineFeeds.data(), chunk.lineFeedsNoted});
   try {
-    while (at != end) {
-      const auto* const lineFeed =
-          noted != notedEnd
-              ? bytes + *noted++
-              : static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-      const char* const lineEnd = lineFeed != nullptr ? lineFeed : end;
+    while (!lines.AtEnd()) {
       const size_t logged = log_.Size();
       number = AddWrapping(number, 1);
-      const std::string_view text =
-          work_.Line(LineText(at, static_cast<size_t>(lineEnd - at), spare_), number);
-      if (keepOutput_) {
-        output_.Append(text);
-        output_.Append("\r\n");
-      }
-      written_ += text.size() + 2;
+      const std::string_view text = work_.Line(LineText(lines.Next(), spare_), number);
+      if (keepOutput_) WriteLine(output_, text);
+      written_ += WrittenSize(text);
       unloggedAtEnd = log_.Size() == logged;
-      at = lineFeed != nullptr ? lineFeed + 1 : end;
     }
   } catch (...) {
     unloggedAtEnd = false;

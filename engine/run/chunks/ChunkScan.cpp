@@ -1,6 +1,7 @@
-#include "run/ChunkScan.h"
+#include "run/chunks/ChunkScan.h"
 
-#include "run/LineWork.h"
+#include "run/lines/LineRules.h"
+#include "run/lines/LineWork.h"
 
 #include <algorithm>
 #include <bit>
@@ -39,8 +40,8 @@ public:
     const size_t size = bytes_.size();
     size_t at = 0;
 #if defined(__SSE2__)
-    const __m128i lineFeed = _mm_set1_epi8('\n');
-    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i lineFeed = _mm_set1_epi8(kLineFeed);
+    const __m128i carriageReturn = _mm_set1_epi8(kCarriageReturn);
     const __m128i tagClose = _mm_set1_epi8('>');
     const auto marks = [&](const char* from) {
       const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
@@ -62,15 +63,14 @@ public:
 private:
   void LookAt(size_t at) {
     switch (bytes_[at]) {
-    case '\n':
+    case kLineFeed:
       if (pass_.lineFeeds < lineFeeds_.size()) {
         lineFeeds_[pass_.lineFeeds] = static_cast<uint32_t>(at);
       }
       ++pass_.lineFeeds;
       break;
-    case '\r':
-      // A CR that ends the chunk is lone.
-      pass_.loneCr |= at + 1 == bytes_.size() || bytes_[at + 1] != '\n';
+    case kCarriageReturn:
+      pass_.loneCr |= IsLoneCr(bytes_, at);
       break;
     case '>':
       if (at >= lookedAt_ && at + 1 >= kTagEnd.size() &&
@@ -85,9 +85,9 @@ private:
 
   // The tags of the line around at, which is looked at only once.
   void FollowTags(size_t at) {
-    const size_t before = bytes_.rfind('\n', at);
+    const size_t before = bytes_.rfind(kLineFeed, at);
     const size_t begin = before == bytes_.npos ? 0 : before + 1;
-    const size_t lineFeed = std::min(bytes_.find('\n', at), bytes_.size());
+    const size_t lineFeed = std::min(bytes_.find(kLineFeed, at), bytes_.size());
     pass_.inStones =
         InStonesAfter(FindTags(bytes_.substr(begin, lineFeed - begin)), pass_.inStones);
     lookedAt_ = lineFeed + 1;
@@ -106,7 +106,7 @@ ChunkScan ScanChunk(std::string_view bytes, bool inStones, std::span<uint32_t> l
   if (bytes.empty()) return {0, inStones, 0};
   const Pass pass = FirstPass(bytes, inStones, lineFeeds).Run();
   const size_t noted = std::min(pass.lineFeeds, lineFeeds.size());
-  const auto lines = static_cast<uint32_t>(pass.lineFeeds + (bytes.back() != '\n' ? 1 : 0));
+  const auto lines = static_cast<uint32_t>(pass.lineFeeds + (bytes.back() != kLineFeed ? 1 : 0));
   if (!pass.loneCr) {
     // Without such CRs a line's text is its bytes but a CR before the LF, so
     // a line holds a section tag only where its bytes hold "stones>"; lines
@@ -115,11 +115,8 @@ ChunkScan ScanChunk(std::string_view bytes, bool inStones, std::span<uint32_t> l
   }
   // A CR inside a line leaves its text and may join a tag there: every line
   // is looked at as the work on it will see it.
-  for (size_t at = 0; at < bytes.size();) {
-    const size_t lineFeed = std::min(bytes.find('\n', at), bytes.size());
-    const std::string_view text = LineText(bytes.data() + at, lineFeed - at, spare);
-    inStones = InStonesAfter(FindTags(text), inStones);
-    at = lineFeed + 1;
+  for (WholeLines each(bytes); !each.AtEnd();) {
+    inStones = InStonesAfter(FindTags(LineText(each.Next(), spare)), inStones);
   }
   return {lines, inStones, noted};
 }

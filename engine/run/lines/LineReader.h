@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/ByteSource.h"
-#include "run/LineBuffer.h"
+#include "run/lines/LineBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

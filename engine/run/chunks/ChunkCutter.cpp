@@ -1,7 +1,8 @@
-#include "run/ChunkCutter.h"
+#include "run/chunks/ChunkCutter.h"
 
-#include "run/ChunkScan.h"
-#include "run/WrappingCount.h"
+#include "run/chunks/ChunkScan.h"
+#include "run/lines/LineRules.h"
+#include "run/lines/WrappingCount.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,7 +42,7 @@ bool ChunkCutter::Fill(Chunk& chunk) {
   while (filled < chunkSize_ && !endMark && !drained_) {
     const size_t read = input_.Read(bytes + filled, chunkSize_ - filled);
     drained_ = read == 0;
-    endMark = std::memchr(bytes + filled, '\x1A', read) != nullptr;
+    endMark = FindEndOfText(bytes + filled, bytes + filled + read) != nullptr;
     filled += read;
   }
   const std::string_view read(bytes, filled);
@@ -52,14 +53,14 @@ bool ChunkCutter::Fill(Chunk& chunk) {
   // A 0x1A changes what the lines are, and a line longer than a chunk would
   // need the chunk to grow; only the first line can be joined by lone CRs,
   // and only when no LF ends it.
-  const size_t lastLineFeed = read.rfind('\n');
-  if (endMark || (lastLineFeed == read.npos && (!drained_ || next_.offset == 0))) {
+  const size_t wholeLines = WholeLinesSize(read);
+  if (endMark || (wholeLines == 0 && (!drained_ || next_.offset == 0))) {
     chunk.kind = ChunkKind::RestInOrder;
     rest_ = read;
     return false;
   }
   chunk.kind = ChunkKind::Lines;
-  chunk.size = drained_ ? filled : lastLineFeed + 1;
+  chunk.size = drained_ ? filled : wholeLines;
   carry_ = read.substr(chunk.size);
   return true;
 }

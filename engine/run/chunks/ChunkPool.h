@@ -10,10 +10,10 @@
 #pragma once
 
 #include "platform/ByteSource.h"
-#include "run/Chunk.h"
-#include "run/ChunkCutter.h"
-#include "run/ChunkWork.h"
 #include "run/Modes.h"
+#include "run/chunks/Chunk.h"
+#include "run/chunks/ChunkCutter.h"
+#include "run/chunks/ChunkWork.h"
 
 #include <condition_variable>
 #include <cstddef>

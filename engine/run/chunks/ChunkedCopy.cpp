@@ -1,9 +1,9 @@
-#include "run/ChunkedCopy.h"
+#include "run/chunks/ChunkedCopy.h"
 
 #include "base/Errors.h"
-#include "run/ChunkPool.h"
-#include "run/InOrderCopy.h"
-#include "run/WrappingCount.h"
+#include "run/chunks/ChunkPool.h"
+#include "run/lines/LineWork.h"
+#include "run/lines/WrappingCount.h"
 
 #include <exception>
 #include <string_view>
@@ -16,32 +16,33 @@ namespace {
 // its lines in order does: before each log line, the output of the lines
 // before it as far as it completes blocks; a stop request honoured before
 // each line that logs and before lines after the last that did.
-void Emit(const Chunk& chunk, OutputFile* output, FixHost& host) {
-  if (host.StopRequested()) throw Cancelled();
+void Emit(const Chunk& chunk, const CopyTarget& target) {
+  OutputFile* const output = target.output;
+  const StopRequest& stop = target.stop;
+  if (stop.Made()) throw Cancelled();
   const std::string_view bytes = chunk.output;
   const std::string_view log = chunk.log;
   size_t written = 0;
   size_t logged = 0;
   for (const LineLog& line : chunk.lineLogs) {
-    if (host.StopRequested()) throw Cancelled();
+    if (stop.Made()) throw Cancelled();
     if (output && line.outputAt - written >= output->Room()) {
-      output->Write(bytes.substr(written, line.outputAt - written));
+      output->Append(bytes.substr(written, line.outputAt - written));
       written = line.outputAt;
     }
-    host.AppendLogLines(log.substr(logged, line.end - logged));
+    target.host.AppendLogLines(log.substr(logged, line.end - logged));
     logged = line.end;
   }
-  if (chunk.unloggedAtEnd && host.StopRequested()) throw Cancelled();
-  if (output) output->Write(bytes.substr(written));
+  if (chunk.unloggedAtEnd && stop.Made()) throw Cancelled();
+  if (output) output->Append(bytes.substr(written));
   if (chunk.error) std::rethrow_exception(chunk.error);
 }
 
 } // namespace
 
 RunCounts CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage& codePage,
-                            OutputFile* output, FixHost& host, ProgressPacer& pacer,
-                            unsigned workers, size_t chunkSize) {
-  ChunkPool pool(input, workers, chunkSize, mode, codePage, output != nullptr);
+                            const CopyTarget& target, unsigned workers, size_t chunkSize) {
+  ChunkPool pool(input, workers, chunkSize, mode, codePage, target.output != nullptr);
 
   uint32_t translationLines = 0;
   uint64_t changedValues = 0;
@@ -49,20 +50,20 @@ RunCounts CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage&
     const Chunk& chunk = pool.Next();
     switch (chunk.kind) {
     case ChunkKind::Lines:
-      pacer.Check(chunk.from.offset + chunk.size);
-      Emit(chunk, output, host);
+      target.pacer.Check(chunk.from.offset + chunk.size);
+      Emit(chunk, target);
       translationLines += chunk.translationLines;
       changedValues += chunk.changedValues;
       pool.Release();
       break;
     case ChunkKind::End:
-      pacer.Finish(chunk.from.offset);
+      target.pacer.Finish(chunk.from.offset);
       return {chunk.from.lines, static_cast<int32_t>(translationLines), changedValues};
     case ChunkKind::RestInOrder: {
-      const RunCounts rest =
-          CopyLinesInOrder(pool.Rest(), chunk.from, mode, codePage, output, host, pacer);
-      return {rest.lines, AddWrapping(rest.translationLines, translationLines),
-              rest.changedValues + changedValues};
+      LineWork work(mode, codePage, target.host);
+      const int32_t lines = CopyLines(pool.Rest(), chunk.from, work, target);
+      return {lines, AddWrapping(work.TranslationLines(), translationLines),
+              work.ChangedValues() + changedValues};
     }
     case ChunkKind::Failed:
       std::rethrow_exception(chunk.error);

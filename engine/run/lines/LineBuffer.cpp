@@ -1,4 +1,4 @@
-#include "run/LineBuffer.h"
+#include "run/lines/LineBuffer.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -27,25 +27,6 @@ void LineBuffer::Append(const char* from, size_t size) {
   }
   if (size > 0) std::memcpy(data_ + size_, from, size);
   size_ += size;
-}
-
-void LineBuffer::AppendWithoutCr(const char* from, size_t size) {
-  const char* const end = from + size;
-  while (from != end) {
-    const auto* const cr =
-        static_cast<const char*>(std::memchr(from, '\r', static_cast<size_t>(end - from)));
-    const char* const until = cr != nullptr ? cr : end;
-    Append(from, static_cast<size_t>(until - from));
-    from = cr != nullptr ? cr + 1 : end;
-  }
-}
-
-std::string_view LineText(const char* from, size_t size, LineBuffer& spare) {
-  const size_t text = size > 0 && from[size - 1] == '\r' ? size - 1 : size;
-  if (std::memchr(from, '\r', text) == nullptr) return std::string_view(from, text);
-  spare.Clear();
-  spare.AppendWithoutCr(from, text);
-  return spare.View();
 }
 
 } // namespace vorlo

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "platform/ByteSource.h"
-#include "run/Chunk.h"
-#include "run/LineBuffer.h"
-#include "run/TextPosition.h"
+#include "run/chunks/Chunk.h"
+#include "run/lines/LineBuffer.h"
+#include "run/lines/TextPosition.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "run/LineWork.h"
+#include "run/lines/LineWork.h"
 
 #include "numbers/NumberFormat.h"
-#include "run/WrappingCount.h"
+#include "run/lines/WrappingCount.h"
 
 #include <array>
 

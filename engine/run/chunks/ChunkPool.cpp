@@ -1,4 +1,4 @@
-#include "run/ChunkPool.h"
+#include "run/chunks/ChunkPool.h"
 
 #include <system_error>
 

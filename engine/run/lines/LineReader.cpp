@@ -1,18 +1,8 @@
-#include "run/LineReader.h"
+#include "run/lines/LineReader.h"
 
-#include <cstring>
+#include "run/lines/LineRules.h"
 
 namespace vorlo {
-
-namespace {
-
-constexpr char kEndOfText = '\x1A';
-
-const char* Find(const char* from, char byte, size_t size) {
-  return static_cast<const char*>(std::memchr(from, byte, size));
-}
-
-} // namespace
 
 LineReader::LineReader(ByteSource& source, size_t blockSize, bool afterLineEnd)
     : source_(source), blockSize_(blockSize), block_(new char[blockSize]),
@@ -28,7 +18,7 @@ bool LineReader::Fill() {
 }
 
 void LineReader::FindStop() {
-  const char* at = Find(block_.get() + begin_, kEndOfText, end_ - begin_);
+  const char* at = FindEndOfText(block_.get() + begin_, block_.get() + end_);
   stop_ = at != nullptr ? static_cast<size_t>(at - block_.get()) : end_;
 }
 
@@ -42,21 +32,21 @@ std::string_view LineReader::ReadLine() {
   for (;;) {
     const char* const from = block_.get() + begin_;
     const size_t before = stop_ - begin_;
-    const char* const lf = Find(from, '\n', before);
+    const char* const lf = FindLineFeed(from, from + before);
     if (lf != nullptr || stop_ != end_) {
       // The line ends at its LF, or at a 0x1A, which is consumed with it.
       const size_t size = lf != nullptr ? static_cast<size_t>(lf - from) : before;
       if (inFirstLine_) NoteCrs(from, size);
       begin_ += size + 1;
       if (lf == nullptr) FindStop();
-      if (!spanning) return Handed(LineText(from, size, line_), lf != nullptr, lf == nullptr);
-      line_.AppendWithoutCr(from, size);
+      if (!spanning) return Handed(LineText({from, size}, line_), lf != nullptr, lf == nullptr);
+      AppendLineText({from, size}, line_);
       return Handed(line_.View(), lf != nullptr, lf == nullptr);
     }
     if (!spanning) line_.Clear();
     spanning = true;
     if (inFirstLine_) NoteCrs(from, before);
-    line_.AppendWithoutCr(from, before);
+    AppendLineText({from, before}, line_);
     begin_ = end_;
     if (!Fill()) return Handed(line_.View(), false, false);
   }
@@ -75,20 +65,20 @@ std::string_view LineReader::Handed(std::string_view line, bool endedByLf, bool 
   return line;
 }
 
-// A CR followed by a byte other than CR would join two lines. A CR at the
-// end of the bytes is decided by the first byte of the next ones, unless the
-// line ends there.
+// A CR at the end of the bytes is decided by the first byte of the next
+// ones, unless the line ends there.
 void LineReader::NoteCrs(const char* from, size_t size) {
   if (size == 0) return;
-  if (crPending_ && from[0] != '\r') crJoins_ = true;
+  if (crPending_ && CrJoinsLines(from[0])) crJoins_ = true;
   const char* const end = from + size;
-  for (const char* cr = Find(from, '\r', size); cr != nullptr;
-       cr = Find(cr + 1, '\r', static_cast<size_t>(end - cr - 1))) {
+  for (const char* cr = from; (cr = static_cast<const char*>(std::memchr(
+                                   cr, kCarriageReturn, static_cast<size_t>(end - cr)))) != nullptr;
+       ++cr) {
     if (cr + 1 == end) {
       crPending_ = true;
       return;
     }
-    if (cr[1] != '\r') crJoins_ = true;
+    if (CrJoinsLines(cr[1])) crJoins_ = true;
   }
   crPending_ = false;
 }
@@ -99,8 +89,7 @@ bool LineReader::TextAfterEndMark() {
   // left may hold only more of them and line ends.
   do {
     for (size_t i = begin_; i < end_; ++i) {
-      const char c = block_[i];
-      if (c != kEndOfText && c != '\r' && c != '\n') return true;
+      if (LostPastEndOfText(block_[i])) return true;
     }
     begin_ = end_;
   } while (Fill());

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "run/FixHost.h"
-#include "run/OutputFile.h"
+#include "run/output/OutputFile.h"
 
 #include <cstdint>
 #include <string>

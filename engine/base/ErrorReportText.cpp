@@ -1,4 +1,4 @@
-#include "run/ErrorReportText.h"
+#include "base/ErrorReportText.h"
 
 namespace vorlo {
 

@@ -5,7 +5,7 @@
 // so the worker need not look for their LFs again.
 #pragma once
 
-#include "run/LineBuffer.h"
+#include "run/lines/LineBuffer.h"
 
 #include <cstddef>
 #include <cstdint>

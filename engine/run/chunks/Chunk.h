@@ -2,7 +2,7 @@
 // the calling thread to write and log in file order.
 #pragma once
 
-#include "run/TextPosition.h"
+#include "run/lines/TextPosition.h"
 
 #include <cstddef>
 #include <cstdint>

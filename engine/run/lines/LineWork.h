@@ -8,7 +8,7 @@
 #include "base/LogSink.h"
 #include "numbers/IntegerText.h"
 #include "run/Modes.h"
-#include "run/WrappingCount.h"
+#include "run/lines/WrappingCount.h"
 #include "snapping/DecodedLineFixer.h"
 #include "snapping/LineFixer.h"
 
