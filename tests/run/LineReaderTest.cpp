@@ -1,5 +1,8 @@
-// The reading rules of line files, at every place a block boundary can fall.
+// The reading rules of line files, at every place a block boundary can fall,
+// and in whole lines held in memory as chunks hold them.
 #include "run/lines/LineReader.h"
+
+#include "run/lines/LineRules.h"
 
 #include <algorithm>
 #include <cstring>
@@ -112,6 +115,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, LineReading,
                            return std::string(std::get<0>(param.param).title) + "_" +
                                   std::to_string(std::get<1>(param.param));
                          });
+
+class WholeLinesReading : public ::testing::TestWithParam<ReadCase> {};
+
+// Without a 0x1A the bytes are whole lines as a chunk holds them: stepping
+// through them gives the reader's lines, whether the LFs are found on the way
+// or were noted by a faster look before.
+TEST_P(WholeLinesReading, SameLinesAsTheReader) {
+  const std::string& bytes = GetParam().bytes;
+  if (bytes.find(kEndOfText) != bytes.npos) GTEST_SKIP() << "a 0x1A ends the text first";
+  std::vector<uint32_t> lineFeeds;
+  for (size_t at = bytes.find(kLineFeed); at != bytes.npos; at = bytes.find(kLineFeed, at + 1)) {
+    lineFeeds.push_back(static_cast<uint32_t>(at));
+  }
+  for (size_t known = 0; known <= lineFeeds.size(); ++known) {
+    LineBuffer spare;
+    std::vector<std::string> lines;
+    for (WholeLines each(bytes, std::span(lineFeeds).first(known)); !each.AtEnd();) {
+      lines.emplace_back(LineText(each.Next(), spare));
+    }
+    EXPECT_EQ(lines, GetParam().lines) << known << " LFs known";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WholeLinesReading, ::testing::ValuesIn(kReadCases),
+                         [](const auto& param) { return std::string(param.param.title); });
 
 } // namespace
 } // namespace vorlo::test
