@@ -1,8 +1,9 @@
 // The line reader on arbitrary bytes must give the lines that the reading
 // rules give when applied one byte at a time to the whole buffer, whatever
-// the block size and however short the source's reads, and see the same
-// text lost or lines joined as a look at the whole buffer does. Input: one
-// byte for the block size, one for the longest read, then the file's bytes.
+// the block size and however short the source's reads, and refuse the text
+// for what a look at the whole buffer finds. Input: one byte for the block
+// size, one for the longest read, then the file's bytes.
+#include "base/Errors.h"
 #include "run/lines/LineReader.h"
 
 #include <cstdint>
@@ -50,29 +51,45 @@ private:
 
 struct Reading {
   std::vector<std::string> lines;
-  bool textAfterEndMark = false;
-  bool linesJoinedByCr = false;
+  std::string refusal; // "" when the text is read as it is
   bool operator==(const Reading&) const = default;
 };
 
-// Whether anything but 0x1A, CR and LF follows the first 0x1A; whether the
-// text before it has no LF but a CR followed by a byte other than CR.
-Reading ByLooking(std::string_view bytes) {
-  Reading reading;
-  reading.lines = ByTheRules(bytes);
+// In this order: anything but 0x1A, CR and LF after the first 0x1A; LFs in
+// the text before it, each with a NUL on the same side; a CR followed by a
+// byte other than CR or LF in that text.
+std::string Refusal(std::string_view bytes) {
   const size_t mark = bytes.find('\x1a');
   if (mark != bytes.npos) {
     for (const char c : bytes.substr(mark)) {
-      if (c != '\x1a' && c != '\r' && c != '\n') reading.textAfterEndMark = true;
+      if (c != '\x1a' && c != '\r' && c != '\n') {
+        return "Text follows the end-of-file character (0x1A) and would be lost";
+      }
     }
   }
   const std::string_view text = bytes.substr(0, mark);
-  if (text.find('\n') == text.npos) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-      if (text[i] == '\r' && text[i + 1] != '\r') reading.linesJoinedByCr = true;
+  size_t lineFeeds = 0;
+  bool nulBefore = true;
+  bool nulAfter = true;
+  bool crJoins = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++lineFeeds;
+      nulBefore &= i > 0 && text[i - 1] == '\0';
+      nulAfter &= i + 1 < bytes.size() && bytes[i + 1] == '\0';
+    }
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] != '\r' && text[i + 1] != '\n') {
+      crJoins = true;
     }
   }
-  return reading;
+  if (lineFeeds > 0 && (nulBefore || nulAfter)) {
+    return "The file is UTF-16 text and cannot be read as a ZTQ file";
+  }
+  return crJoins ? "Lines end in CR alone and would be joined into one" : "";
+}
+
+Reading ByLooking(std::string_view bytes) {
+  return {ByTheRules(bytes), Refusal(bytes)};
 }
 
 Reading ByTheReader(std::string_view bytes, size_t blockSize, size_t longest) {
@@ -81,8 +98,11 @@ Reading ByTheReader(std::string_view bytes, size_t blockSize, size_t longest) {
   Reading reading;
   while (!reader.AtEnd()) reading.lines.emplace_back(reader.ReadLine());
   if (!reader.AtEnd()) std::abort();
-  reading.linesJoinedByCr = reader.LinesJoinedByCr();
-  reading.textAfterEndMark = reader.TextAfterEndMark();
+  try {
+    reader.Finish().Refuse();
+  } catch (const vorlo::InputRefused& e) {
+    reading.refusal = e.what();
+  }
   return reading;
 }
 

@@ -55,11 +55,15 @@ RunCounts CopyAll(InputFile& input, OutputFile* output, const Mode& mode, const 
   // Chunks are cut at the bytes of line ends and tags, which is sound only
   // where lines can be worked on as bytes.
   if (workers > 1 && input.Size() / chunkSize >= kChunksForThreads && WorksOnBytes(codePage)) {
-    return CopyLinesInChunks(input, mode, codePage, target, workers, chunkSize);
+    const ChunkedText chunked =
+        CopyLinesInChunks(input, mode, codePage, target, workers, chunkSize);
+    chunked.check.Refuse();
+    return chunked.counts;
   }
   LineWork work(mode, codePage, host);
-  const int32_t lines = CopyLines(input, {}, work, target);
-  return {lines, work.TranslationLines(), work.ChangedValues()};
+  const CopiedText copied = CopyLines(input, {}, work, target);
+  copied.check.Refuse();
+  return {copied.lines, work.TranslationLines(), work.ChangedValues()};
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 // The first look at a chunk against reading it line by line: its line count,
-// the section state it leaves and where its lines end, with tags, CRs and LFs
-// put at every place around the blocks the look reads at once.
+// the section state it leaves, where its lines end and what the text shows
+// beside them, with tags, CRs, LFs and NULs put at every place around the
+// blocks the look reads at once.
 #include "run/chunks/ChunkScan.h"
 
+#include "base/Errors.h"
+#include "run/lines/LineReader.h"
 #include "run/lines/LineRules.h"
 #include "run/lines/LineWork.h"
 
@@ -21,8 +24,39 @@ struct Lines {
   std::vector<uint32_t> lineFeeds;
 };
 
+class Bytes final : public ByteSource {
+public:
+  explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
+  size_t Read(char* into, size_t size) override {
+    const size_t part = std::min(size, bytes_.size());
+    bytes_.copy(into, part);
+    bytes_.remove_prefix(part);
+    return part;
+  }
+
+private:
+  std::string_view bytes_;
+};
+
+// The message a text would be refused with, "" for none.
+std::string Refusal(const TextCheck& check) {
+  try {
+    check.Refuse();
+    return "";
+  } catch (const InputRefused& e) {
+    return e.what();
+  }
+}
+
+std::string RefusalLineByLine(std::string_view bytes) {
+  Bytes source(bytes);
+  LineReader reader(source, 5);
+  while (!reader.AtEnd()) reader.ReadLine();
+  return Refusal(reader.Finish());
+}
+
 Lines LineByLine(std::string_view bytes, bool inStones) {
-  Lines lines{{0, inStones, 0}, {}};
+  Lines lines{{0, inStones, 0, {}}, {}};
   LineBuffer spare;
   for (WholeLines each(bytes); !each.AtEnd(); ++lines.scan.lines) {
     const std::string_view line = each.Next();
@@ -36,6 +70,11 @@ Lines LineByLine(std::string_view bytes, bool inStones) {
 
 // With room for the offsets of all the LFs, of a few, and of none.
 void ExpectSameAsLineByLine(const std::string& bytes) {
+  LineBuffer unused;
+  std::vector<uint32_t> none;
+  TextCheck check = ScanChunk(bytes, false, none, unused).check;
+  check.End();
+  EXPECT_EQ(Refusal(check), RefusalLineByLine(bytes)) << testing::PrintToString(bytes);
   for (const bool inStones : {false, true}) {
     const Lines expected = LineByLine(bytes, inStones);
     for (const size_t room : {expected.lineFeeds.size(), size_t{3}, size_t{0}}) {
@@ -68,9 +107,10 @@ TEST(ScanChunk, EachTagAtEveryOffsetAroundABlock) {
 }
 
 TEST(ScanChunk, RandomBytesOfTheLineEndsAndTags) {
-  static const std::string kParts[] = {"\n",          "\r", "\r\n", "<stones>", "</stones>",
-                                       "stones>",     "s>", "<",    "x",        "abcdefghijklmnop",
-                                       "<translation"};
+  using namespace std::string_literals;
+  static const std::string kParts[] = {
+      "\n", "\r", "\r\n", "<stones>", "</stones>", "stones>",          "s>",
+      "<",  "x",  "\0"s,  "\0\n"s,    "\n\0"s,     "abcdefghijklmnop", "<translation"};
   std::mt19937 random(7);
   for (int round = 0; round < 3000; ++round) {
     std::string bytes;

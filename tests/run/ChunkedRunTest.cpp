@@ -21,6 +21,8 @@
 namespace vorlo::test {
 namespace {
 
+using namespace std::string_literals;
+
 namespace fs = std::filesystem;
 
 const std::string kTranslation = R"(<translation m41="0.96" m42="0.29" m43="-0.34"/>)";
@@ -171,6 +173,13 @@ const std::string kMixed = "<stones>\n" + kTranslation + "\r\n</stones>\n" + kTr
                            "\n<stones>" + kTranslation + "\n" + kTranslation +
                            "</stones>\n</stones>\n<stones></stones>" + kTranslation + "\r\n";
 
+// One-byte text as UTF-16 without a byte-order mark.
+std::string Utf16(const std::string& text, bool bigEndian) {
+  std::string wide;
+  for (const char c : text) wide.append(bigEndian ? std::string{'\0', c} : std::string{c, '\0'});
+  return wide;
+}
+
 const CutCase kCutCases[] = {
     {"TagsNextToTranslationLines", Repeated(kMixed, 24)},
     // A CR inside a line leaves its text, and the tag it split is whole again.
@@ -187,6 +196,11 @@ const CutCase kCutCases[] = {
     // The lines after a 0x1A that ends a line are still handled, then refused.
     {"TextAfterEndMarkInLine", Repeated(kMixed, 12) + "abc\x1a" + Repeated(kMixed, 12)},
     {"CrOnlyLineEnds", Repeated("<stones>\r" + kTranslation + "\r</stones>\r", 100)},
+    {"OneLoneCrInTheMiddle", Repeated(kMixed, 12) + "y\rz\r\n" + Repeated(kMixed, 12)},
+    {"CrRunsBeforeLineEnds", Repeated(kMixed + "\r\r\n\r\r\r\n", 24) + "\r\r"},
+    {"Utf16WithoutMark", Utf16(Repeated(kMixed, 24), false)},
+    {"Utf16BigEndianWithoutMark", Utf16(Repeated(kMixed, 24), true)},
+    {"NulsBesideSomeLineFeeds", Repeated(kMixed + "\0\n"s, 24) + Repeated("\0\n"s, 30)},
     {"Utf16", "\xFF\xFE" + Repeated(kMixed, 24)},
     {"LineLongerThanChunks",
      Repeated(kMixed, 12) + std::string(300, 'x') + "\n" + Repeated(kMixed, 12)},
@@ -271,17 +285,18 @@ private:
 };
 
 // An input that ends within its first chunk, as a file that shrank after it
-// was opened does, is read line by line: only there can its one line lack an
-// LF, and lone CRs in it would join lines.
-TEST(CopyLinesInChunks, InputEndingInItsFirstChunkIsReadLineByLine) {
+// was opened does: its one line lacks an LF, and lone CRs in it would join
+// lines.
+TEST(CopyLinesInChunks, InputEndingInItsFirstChunk) {
   TextSource input("<stones>\r<translation m41=\"0.96\"/>\r");
   RecordingHost host;
   const StopRequest stop;
   ProgressPacer pacer(host, 4 * 4096);
 
-  EXPECT_THROW(CopyLinesInChunks(input, kModes.front(), Windows1252(), {nullptr, host, stop, pacer},
-                                 2, 4096),
-               InputRefused);
+  EXPECT_THROW(
+      CopyLinesInChunks(input, kModes.front(), Windows1252(), {nullptr, host, stop, pacer}, 2, 4096)
+          .check.Refuse(),
+      InputRefused);
 }
 
 // With one worker there is no thread but the calling one: it cuts and works
@@ -298,9 +313,10 @@ TEST(CopyLinesInChunks, OneWorkerIsTheCallingThreadAlone) {
 
   LineWork inOrder(kModes.front(), Windows1252(), inOrderHost);
   const int32_t inOrderLines =
-      CopyLines(inOrderInput, {}, inOrder, {nullptr, inOrderHost, stop, inOrderPacer});
+      CopyLines(inOrderInput, {}, inOrder, {nullptr, inOrderHost, stop, inOrderPacer}).lines;
   const RunCounts chunked = CopyLinesInChunks(chunkedInput, kModes.front(), Windows1252(),
-                                              {nullptr, chunkedHost, stop, chunkedPacer}, 1, 4096);
+                                              {nullptr, chunkedHost, stop, chunkedPacer}, 1, 4096)
+                                .counts;
 
   EXPECT_EQ(chunked.lines, inOrderLines);
   EXPECT_EQ(chunked.translationLines, inOrder.TranslationLines());

@@ -20,6 +20,8 @@
 namespace vorlo::test {
 namespace {
 
+using namespace std::string_literals;
+
 namespace fs = std::filesystem;
 
 const std::string kHandled = R"(<translation m41="0.96" m42="0.29" m43="-0.34"/>)";
@@ -255,6 +257,17 @@ const Refusal kRefusals[] = {
      kLost,
      {}},
     {"JoinedBeforeEndMark", "a\rb\x1a\r\n", kJoined, {}},
+    {"LoneCrInsideText", "<stones>\n" + kHandled + "\ny\rz\r\n", kJoined, kHandledLog},
+    {"CrRunThenText", "a\r\n\r\r\rb\n", kJoined, {}},
+    {"Utf16WithoutMarkLittleEndian", "<\0s\0>\0\n\0"s, kUtf16, {}},
+    {"Utf16WithoutMarkBigEndian", "\0<\0s\0>\0\r\0\n\0<\0s\0>\0\n"s, kUtf16, {}},
+    {"LostBeforeUtf16WithoutMark", "<\0\n\0\x1a x"s, kLost, {}},
+    {"Utf16WithoutMarkBeforeJoined", "a\0\r\0b\0\n\0"s, kUtf16, {}},
+    // A line that cannot be fixed ends the run before the text is judged.
+    {"BadValueBeforeJoined",
+     "<stones>\n<translation m41=\"1,5\"/>\ny\rz\n",
+     "'1,5' is not a valid floating point value",
+     {"Found: 2"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Refused, ::testing::ValuesIn(kRefusals),

@@ -111,7 +111,10 @@ const ContentCase kContentCases[] = {
     {"LfOnlyWithoutFinalLineEnd", "a\nb", "a\r\nb\r\n", {}, 2, 0},
     {"SingleCr", "\r", "\r\n", {}, 1, 0},
     {"CrAfterLastLineEnd", "a\r\n\r", "a\r\n\r\n", {}, 2, 0},
-    {"LoneCrsDropped", "a\rb\r\r\nc\r", "ab\r\nc\r\n", {}, 2, 0},
+    // CRs right before a line end, a 0x1A or the file's end are line ends.
+    {"CrRunsBeforeLineEnds", "a\r\r\nb\r\r\r\nc\r\x1a\r\r", "a\r\nb\r\nc\r\n\r\n", {}, 4, 0},
+    // Beside only some LFs, NULs are text like any other byte.
+    {"NulsBesideSomeLineFeeds", "a\n\0b\0\nc\n"s, "a\r\n\0b\0\r\nc\r\n"s, {}, 3, 0},
     // Only 0x1A, CR and LF after the first 0x1A: the text ends there quietly.
     {"EndOfTextMarks", "a\x1a\r\n\x1a\n", "a\r\n\r\n", {}, 2, 0},
     {"DosEnd", "a\r\nb\r\n\x1a\x1a\r\n\n", "a\r\nb\r\n", {}, 2, 0},

@@ -2,6 +2,7 @@
 // the calling thread to write and log in file order.
 #pragma once
 
+#include "run/lines/LineRules.h"
 #include "run/lines/TextPosition.h"
 
 #include <cstddef>
@@ -31,6 +32,8 @@ struct Chunk {
   size_t size = 0;
   ChunkKind kind = ChunkKind::Lines;
   TextPosition from; // for every kind but Failed
+  // For End and RestInOrder: what the text before showed.
+  TextCheck check;
   // Offsets of its first LFs, as many as there is room for: the worker finds
   // the rest itself.
   std::vector<uint32_t> lineFeeds;

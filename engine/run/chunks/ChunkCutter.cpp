@@ -24,6 +24,8 @@ void ChunkCutter::Cut(Chunk& chunk) {
     const ChunkScan scan =
         ScanChunk({chunk.bytes.get(), chunk.size}, next_.inStones, chunk.lineFeeds, spare_);
     chunk.lineFeedsNoted = scan.lineFeedsNoted;
+    check_.Next(chunk.bytes[0]);
+    check_.Add(scan.check);
     next_.offset += chunk.size;
     next_.lines = AddWrapping(next_.lines, scan.lines);
     next_.inStones = scan.inStonesAfter;
@@ -47,15 +49,17 @@ bool ChunkCutter::Fill(Chunk& chunk) {
   }
   const std::string_view read(bytes, filled);
   if (read.empty()) {
+    check_.End();
+    chunk.check = check_;
     chunk.kind = ChunkKind::End;
     return false;
   }
   // A 0x1A changes what the lines are, and a line longer than a chunk would
-  // need the chunk to grow; only the first line can be joined by lone CRs,
-  // and only when no LF ends it.
+  // need the chunk to grow.
   const size_t wholeLines = WholeLinesSize(read);
-  if (endMark || (wholeLines == 0 && (!drained_ || next_.offset == 0))) {
+  if (endMark || (wholeLines == 0 && !drained_)) {
     chunk.kind = ChunkKind::RestInOrder;
+    chunk.check = check_;
     rest_ = read;
     return false;
   }

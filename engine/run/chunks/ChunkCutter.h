@@ -40,6 +40,7 @@ private:
   std::string_view carry_;
   bool drained_ = false;
   TextPosition next_; // where the next chunk begins
+  TextCheck check_;   // what the chunks cut so far showed
   LineBuffer spare_;
   std::string_view rest_; // read, but left to be read in order
 };

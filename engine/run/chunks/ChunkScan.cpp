@@ -24,6 +24,7 @@ struct Pass {
   size_t lineFeeds = 0;
   bool loneCr = false;
   bool inStones = false;
+  TextCheck check;
 };
 
 // The pass looks closer only at LF, CR and ">", one to three a line in a
@@ -68,9 +69,12 @@ private:
         lineFeeds_[pass_.lineFeeds] = static_cast<uint32_t>(at);
       }
       ++pass_.lineFeeds;
+      pass_.check.LineFeed(at > 0 && bytes_[at - 1] == '\0');
+      if (at + 1 < bytes_.size()) pass_.check.Next(bytes_[at + 1]);
       break;
     case kCarriageReturn:
       pass_.loneCr |= IsLoneCr(bytes_, at);
+      if (at + 1 < bytes_.size()) pass_.check.CrFollowedBy(bytes_[at + 1]);
       break;
     case '>':
       if (at >= lookedAt_ && at + 1 >= kTagEnd.size() &&
@@ -103,7 +107,7 @@ private:
 
 ChunkScan ScanChunk(std::string_view bytes, bool inStones, std::span<uint32_t> lineFeeds,
                     LineBuffer& spare) {
-  if (bytes.empty()) return {0, inStones, 0};
+  if (bytes.empty()) return {0, inStones, 0, {}};
   const Pass pass = FirstPass(bytes, inStones, lineFeeds).Run();
   const size_t noted = std::min(pass.lineFeeds, lineFeeds.size());
   const auto lines = static_cast<uint32_t>(pass.lineFeeds + (bytes.back() != kLineFeed ? 1 : 0));
@@ -111,14 +115,14 @@ ChunkScan ScanChunk(std::string_view bytes, bool inStones, std::span<uint32_t> l
     // Without such CRs a line's text is its bytes but a CR before the LF, so
     // a line holds a section tag only where its bytes hold "stones>"; lines
     // that hold neither tag leave the state as it was.
-    return {lines, pass.inStones, noted};
+    return {lines, pass.inStones, noted, pass.check};
   }
   // A CR inside a line leaves its text and may join a tag there: every line
   // is looked at as the work on it will see it.
   for (WholeLines each(bytes); !each.AtEnd();) {
     inStones = InStonesAfter(FindTags(LineText(each.Next(), spare)), inStones);
   }
-  return {lines, inStones, noted};
+  return {lines, inStones, noted, pass.check};
 }
 
 } // namespace vorlo

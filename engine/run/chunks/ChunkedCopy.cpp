@@ -40,8 +40,8 @@ void Emit(const Chunk& chunk, const CopyTarget& target) {
 
 } // namespace
 
-RunCounts CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage& codePage,
-                            const CopyTarget& target, unsigned workers, size_t chunkSize) {
+ChunkedText CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage& codePage,
+                              const CopyTarget& target, unsigned workers, size_t chunkSize) {
   ChunkPool pool(input, workers, chunkSize, mode, codePage, target.output != nullptr);
 
   uint32_t translationLines = 0;
@@ -58,12 +58,14 @@ RunCounts CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage&
       break;
     case ChunkKind::End:
       target.pacer.Finish(chunk.from.offset);
-      return {chunk.from.lines, static_cast<int32_t>(translationLines), changedValues};
+      return {{chunk.from.lines, static_cast<int32_t>(translationLines), changedValues},
+              chunk.check};
     case ChunkKind::RestInOrder: {
       LineWork work(mode, codePage, target.host);
-      const int32_t lines = CopyLines(pool.Rest(), chunk.from, work, target);
-      return {lines, AddWrapping(work.TranslationLines(), translationLines),
-              work.ChangedValues() + changedValues};
+      const CopiedText rest = CopyLines(pool.Rest(), chunk.from, work, target, chunk.check);
+      return {{rest.lines, AddWrapping(work.TranslationLines(), translationLines),
+               work.ChangedValues() + changedValues},
+              rest.check};
     }
     case ChunkKind::Failed:
       std::rethrow_exception(chunk.error);

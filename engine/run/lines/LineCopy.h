@@ -6,6 +6,7 @@
 #include "platform/ByteSource.h"
 #include "run/FixHost.h"
 #include "run/StopRequest.h"
+#include "run/lines/LineRules.h"
 #include "run/lines/LineWork.h"
 #include "run/lines/ProgressPacer.h"
 #include "run/lines/TextPosition.h"
@@ -23,11 +24,18 @@ struct CopyTarget {
   ProgressPacer& pacer;
 };
 
+// What copying the lines found: the count of all lines up to the end, and
+// what the whole text showed that they do not.
+struct CopiedText {
+  int32_t lines;
+  TextCheck check;
+};
+
 // Reads the lines of source, which begins at from, hands each to work and
-// writes what it gives; then throws InputRefused for what reading them lost
-// or joined. Returns the count of all lines up to the end; work counts the
-// translation lines and values of source.
-int32_t CopyLines(ByteSource& source, const TextPosition& from, LineWork& work,
-                  const CopyTarget& target);
+// writes what it gives, then reads source to its end. check holds what the
+// text before from showed. work counts the translation lines and values of
+// source.
+CopiedText CopyLines(ByteSource& source, const TextPosition& from, LineWork& work,
+                     const CopyTarget& target, const TextCheck& check = {});
 
 } // namespace vorlo

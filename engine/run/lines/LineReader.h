@@ -1,14 +1,14 @@
-// Splits a byte stream into the lines of a line file: LF or CR LF ends a line,
-// any other CR is dropped, 0x1A ends the text, the last line needs no end.
+// Splits a byte stream into the lines of a line file, as LineRules says, and
+// notes what the bytes show that the lines do not.
 #pragma once
 
 #include "platform/ByteSource.h"
 #include "run/lines/LineBuffer.h"
+#include "run/lines/LineRules.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
 namespace vorlo {
@@ -19,32 +19,31 @@ public:
   static constexpr size_t kBlockSize = 128 * 1024;
 
   // Reads the source in blocks of blockSize bytes; memory grows only with the
-  // longest line. A source that begins right after an LF of the text, not at
-  // its start, is afterLineEnd: its first line is not the text's first.
-  LineReader(ByteSource& source, size_t blockSize, bool afterLineEnd = false);
+  // longest line. A source may begin right after an LF of the text, not at
+  // its start: check holds what the text before it showed.
+  explicit LineReader(ByteSource& source, size_t blockSize, const TextCheck& check = {});
 
-  // True when no byte is left or the next one is 0x1A, which stays unread.
+  // True when no byte is left or the next one is 0x1A at a line's start,
+  // which stays unread.
   bool AtEnd();
 
-  // The next line without its line end; only when !AtEnd(). The text stays
-  // valid until the next call of AtEnd or ReadLine.
+  // The next line without its line end; only when !AtEnd(). A 0x1A inside a
+  // line ends it. The text stays valid until the next call of AtEnd or
+  // ReadLine.
   std::string_view ReadLine();
 
   // How many bytes have been taken from the source so far.
   uint64_t BytesRead() const { return bytesRead_; }
 
-  // What the reading rules would lose or change without a trace, asked once
-  // AtEnd: whether anything but 0x1A, CR and LF follows the first 0x1A
-  // (reading what is left to find out), and whether the text before it holds
-  // no LF but a CR followed by a byte other than CR.
-  bool TextAfterEndMark();
-  bool LinesJoinedByCr() const { return !firstLineEndedByLf_ && crJoins_; }
+  // Once AtEnd: reads whatever follows to the end of the source, and tells
+  // what the whole text showed.
+  TextCheck Finish();
 
 private:
   bool Fill();
   void FindStop();
-  void NoteCrs(const char* from, size_t size);
-  std::string_view Handed(std::string_view line, bool endedByLf, bool endedByMark);
+  bool Checking() const { return !endMarkPassed_; }
+  std::string_view Handed(std::string_view line, bool endedByMark);
 
   ByteSource& source_;
   const size_t blockSize_;
@@ -54,13 +53,9 @@ private:
   size_t end_ = 0;
   bool drained_ = false;
   uint64_t bytesRead_ = 0;
-  // Only the first line can hold the whole text, and only then can lone CRs
-  // join lines; later lines are not looked at for it.
-  bool inFirstLine_ = true;
-  bool firstLineEndedByLf_ = false;
-  bool crPending_ = false; // the first line's last byte so far is a CR
-  bool crJoins_ = false;
-  bool endMarkPassed_ = false; // a 0x1A ended a line
+  char beforeBlock_; // the byte before the block, or an LF at the text's start
+  TextCheck check_;
+  bool endMarkPassed_ = false; // a 0x1A ended a line: the text has ended
   bool textAfterEndMark_ = false;
   LineBuffer line_; // a line that spans blocks or lost a CR
 };

@@ -1,5 +1,7 @@
 #include "run/lines/LineRules.h"
 
+#include "base/Errors.h"
+
 namespace vorlo {
 
 void AppendLineText(std::string_view bytes, LineBuffer& line) {
@@ -14,12 +16,72 @@ void AppendLineText(std::string_view bytes, LineBuffer& line) {
   }
 }
 
-std::string_view LineText(std::string_view bytes, LineBuffer& spare) {
+namespace {
+
+// Whether the line's bytes hold a CR before their last byte: only then is
+// their text not the bytes themselves.
+bool CrInside(std::string_view bytes) {
   if (!bytes.empty() && bytes.back() == kCarriageReturn) bytes.remove_suffix(1);
-  if (std::memchr(bytes.data(), kCarriageReturn, bytes.size()) == nullptr) return bytes;
+  return std::memchr(bytes.data(), kCarriageReturn, bytes.size()) != nullptr;
+}
+
+std::string_view Copied(std::string_view bytes, LineBuffer& spare) {
   spare.Clear();
   AppendLineText(bytes, spare);
   return spare.View();
+}
+
+} // namespace
+
+std::string_view LineText(std::string_view bytes, LineBuffer& spare) {
+  if (CrInside(bytes)) return Copied(bytes, spare);
+  return bytes.substr(0, bytes.size() - (!bytes.empty() && bytes.back() == kCarriageReturn));
+}
+
+std::string_view LineText(std::string_view bytes, LineBuffer& spare, TextCheck& check) {
+  if (CrInside(bytes)) {
+    check.LinePiece(bytes);
+    check.LineEnd();
+    return Copied(bytes, spare);
+  }
+  return bytes.substr(0, bytes.size() - (!bytes.empty() && bytes.back() == kCarriageReturn));
+}
+
+void TextCheck::LinePiece(std::string_view piece) {
+  if (piece.empty()) return;
+  if (crPending_) CrFollowedBy(piece.front());
+  const char* const end = piece.data() + piece.size();
+  for (const char* cr = piece.data();
+       (cr = static_cast<const char*>(
+            std::memchr(cr, kCarriageReturn, static_cast<size_t>(end - cr)))) != nullptr;
+       ++cr) {
+    if (cr + 1 == end) {
+      crPending_ = true;
+      return;
+    }
+    CrFollowedBy(cr[1]);
+  }
+  crPending_ = false;
+}
+
+void TextCheck::Add(const TextCheck& later) {
+  crJoins_ |= later.crJoins_;
+  crPending_ = later.crPending_;
+  lineFeeds_ += later.lineFeeds_;
+  nulBeforeEvery_ &= later.nulBeforeEvery_;
+  nulAfterEvery_ &= later.nulAfterEvery_;
+  lineFeedPending_ = later.lineFeedPending_;
+  textPastEnd_ |= later.textPastEnd_;
+}
+
+void TextCheck::Refuse() const {
+  if (textPastEnd_) {
+    throw InputRefused(u"Text follows the end-of-file character (0x1A) and would be lost");
+  }
+  if (lineFeeds_ > 0 && (nulBeforeEvery_ || nulAfterEvery_)) {
+    throw InputRefused(u"The file is UTF-16 text and cannot be read as a ZTQ file");
+  }
+  if (crJoins_) throw InputRefused(u"Lines end in CR alone and would be joined into one");
 }
 
 } // namespace vorlo

@@ -42,15 +42,70 @@ std::string_view LineText(std::string_view bytes, LineBuffer& spare);
 // Appends the text of a part of a line: its bytes without CRs.
 void AppendLineText(std::string_view bytes, LineBuffer& line);
 
-// A CR that is not part of a CR LF leaves a line's bytes without a trace.
-// Where no LF ends the first line, such a CR followed by anything but a CR
-// would join what was meant as lines into one.
-inline bool CrJoinsLines(char next) {
-  return next != kCarriageReturn;
-}
+// A CR that is not part of a CR LF: a line that holds one has a text other
+// than its bytes without their last CR.
 inline bool IsLoneCr(std::string_view bytes, size_t at) {
   return at + 1 == bytes.size() || bytes[at + 1] != kLineFeed;
 }
+
+// What the bytes of a text show that its lines would not, noted in file
+// order by whichever reader reads them, piece by piece; the text is what
+// comes before the first 0x1A. Each finding is a reason to refuse the file.
+class TextCheck {
+public:
+  // Bytes of a line, its line end left out, in as many pieces as it comes
+  // in; then LineEnd. A CR, or a run of them, followed by a byte other than
+  // CR would join two lines once the CR is dropped; one right before the
+  // line's end, or CR CR LF, is a line end.
+  void LinePiece(std::string_view piece);
+  void LineEnd() { crPending_ = false; }
+  // A CR of the text with the byte right after it.
+  void CrFollowedBy(char next) {
+    crJoins_ |= next != kCarriageReturn && next != kLineFeed && next != kEndOfText;
+  }
+
+  // An LF of the text, with whether a NUL comes right before it; then the
+  // byte after it through Next, or End.
+  void LineFeed(bool nulBefore) {
+    ++lineFeeds_;
+    nulBeforeEvery_ &= nulBefore;
+    lineFeedPending_ = true;
+  }
+  // The byte after the last one looked at, where a reader's pieces meet.
+  void Next(char byte) {
+    if (lineFeedPending_) nulAfterEvery_ &= byte == '\0';
+    lineFeedPending_ = false;
+  }
+  // The text ends: at the end of the bytes, or at a 0x1A.
+  void End() {
+    if (lineFeedPending_) nulAfterEvery_ = false;
+    lineFeedPending_ = false;
+  }
+
+  // Bytes other than line ends and 0x1A follow the 0x1A that ends the text.
+  void TextPastEnd() { textPastEnd_ = true; }
+
+  // What a later part of the text showed, its first byte told through Next.
+  void Add(const TextCheck& later);
+
+  // Throws InputRefused for the first that applies: text past the 0x1A that
+  // would be lost; line ends that are UTF-16's, every LF with a NUL on the
+  // same side, which would be copied as one-byte text; CRs that would join
+  // lines.
+  void Refuse() const;
+
+private:
+  bool crPending_ = false; // the last piece ended in CR
+  bool crJoins_ = false;
+  uint64_t lineFeeds_ = 0;
+  bool nulBeforeEvery_ = true;
+  bool nulAfterEvery_ = true;
+  bool lineFeedPending_ = false;
+  bool textPastEnd_ = false;
+};
+
+// As LineText for a whole line, telling check of the CRs in it.
+std::string_view LineText(std::string_view bytes, LineBuffer& spare, TextCheck& check);
 
 // Past the 0x1A that ends the text, only more of them and line ends may
 // follow; any other byte is text that reading would lose.
