@@ -10,6 +10,7 @@
 #include "base/Windows1252.h"
 #include "run/chunks/ChunkedCopy.h"
 #include "run/lines/LineCopy.h"
+#include "run/lines/LineReader.h"
 #include "run/lines/LineWork.h"
 
 #include <algorithm>
@@ -297,6 +298,70 @@ TEST(CopyLinesInChunks, InputEndingInItsFirstChunk) {
       CopyLinesInChunks(input, kModes.front(), Windows1252(), {nullptr, host, stop, pacer}, 2, 4096)
           .check.Refuse(),
       InputRefused);
+}
+
+// A source that fails where reading reaches failAt, as a disk with a bad
+// block does: the read that gets there gives the bytes before it, the next
+// one fails.
+class FailingSource final : public ByteSource {
+public:
+  FailingSource(std::string_view bytes, size_t failAt) : bytes_(bytes), left_(failAt) {}
+  size_t Read(char* into, size_t size) override {
+    if (left_ == 0) throw FileError(5, u"File access denied");
+    const size_t part = std::min({size, left_, bytes_.size()});
+    bytes_.copy(into, part);
+    bytes_.remove_prefix(part);
+    left_ -= part;
+    return part;
+  }
+
+private:
+  std::string_view bytes_;
+  size_t left_;
+};
+
+// The log of a run in order and of one in chunks of the engine's own size on
+// bytes whose reading fails at failAt; "" where it did not fail.
+std::pair<std::vector<std::string>, std::vector<std::string>>
+LogsFailingAt(const std::string& bytes, size_t failAt) {
+  const StopRequest stop;
+  RecordingHost inOrderHost;
+  RecordingHost chunkedHost;
+  {
+    FailingSource input(bytes, failAt);
+    ProgressPacer pacer(inOrderHost, bytes.size());
+    LineWork work(kModes.front(), Windows1252(), inOrderHost);
+    EXPECT_THROW(CopyLines(input, {}, work, {nullptr, inOrderHost, stop, pacer}), FileError);
+  }
+  {
+    FailingSource input(bytes, failAt);
+    ProgressPacer pacer(chunkedHost, bytes.size());
+    EXPECT_THROW(CopyLinesInChunks(input, kModes.front(), Windows1252(),
+                                   {nullptr, chunkedHost, stop, pacer}, 2, 256 * 1024),
+                 FileError);
+  }
+  return {inOrderHost.log, chunkedHost.log};
+}
+
+// Whatever the options, a read that fails ends the run after the lines that
+// the run in order handles before it: the same log, then the error.
+TEST(CopyLinesInChunks, ReadFailureAfterTheLinesInOrder) {
+  const std::string generated = Generated(5, 5'000'000);
+  const std::string marked =
+      generated.substr(0, 3'000'000) + "\x1a\r\n" + std::string(2'000'000, '\n');
+  const size_t block = LineReader::kBlockSize;
+  for (const std::string* bytes : {&generated, &marked}) {
+    for (const size_t failAt :
+         {size_t{0}, size_t{1000}, block - 1, block, block + 1, 3 * block + 77, size_t{2'999'999},
+          size_t{3'000'001}, size_t{4'000'000}, bytes->size() - 1}) {
+      SCOPED_TRACE(failAt);
+      const auto [inOrder, chunked] = LogsFailingAt(*bytes, failAt);
+      EXPECT_EQ(FirstDifference(chunked, inOrder), "");
+      if (failAt > 2 * block) {
+        EXPECT_GT(inOrder.size(), 100u);
+      }
+    }
+  }
 }
 
 // With one worker there is no thread but the calling one: it cuts and works

@@ -1,6 +1,7 @@
 #include "run/chunks/ChunkCutter.h"
 
 #include "run/chunks/ChunkScan.h"
+#include "run/lines/LineReader.h"
 #include "run/lines/LineRules.h"
 #include "run/lines/WrappingCount.h"
 
@@ -9,6 +10,13 @@
 #include <exception>
 
 namespace vorlo {
+
+// The input is read in the reads a run in order makes, so that a read that
+// fails comes after the same bytes in both, and the same lines are handled
+// before it. Tests cut chunks smaller than those reads.
+ChunkCutter::ChunkCutter(ByteSource& input, size_t chunkSize)
+    : input_(input), chunkSize_(chunkSize), readSize_(std::min(chunkSize, LineReader::kBlockSize)) {
+}
 
 void ChunkCutter::Cut(Chunk& chunk) {
   try {
@@ -41,13 +49,26 @@ bool ChunkCutter::Fill(Chunk& chunk) {
   if (!carry_.empty()) std::memcpy(bytes, carry_.data(), carry_.size());
   size_t filled = carry_.size();
   bool endMark = false;
-  while (filled < chunkSize_ && !endMark && !drained_) {
-    const size_t read = input_.Read(bytes + filled, chunkSize_ - filled);
-    drained_ = read == 0;
-    endMark = FindEndOfText(bytes + filled, bytes + filled + read) != nullptr;
-    filled += read;
+  try {
+    while (filled < chunkSize_ && !endMark && !drained_) {
+      const size_t read = input_.Read(bytes + filled, readSize_);
+      drained_ = read == 0;
+      endMark = FindEndOfText(bytes + filled, bytes + filled + read) != nullptr;
+      filled += read;
+    }
+  } catch (...) {
+    failure_ = std::current_exception();
+    drained_ = true;
   }
   const std::string_view read(bytes, filled);
+  // What was read before a failed read is handled as far as it holds whole
+  // lines and no 0x1A; the failure comes after them.
+  const size_t wholeLines = WholeLinesSize(read);
+  if (failure_ && !endMark && wholeLines == 0) {
+    chunk.kind = ChunkKind::Failed;
+    chunk.error = failure_;
+    return false;
+  }
   if (read.empty()) {
     check_.End();
     chunk.check = check_;
@@ -56,7 +77,6 @@ bool ChunkCutter::Fill(Chunk& chunk) {
   }
   // A 0x1A changes what the lines are, and a line longer than a chunk would
   // need the chunk to grow.
-  const size_t wholeLines = WholeLinesSize(read);
   if (endMark || (wholeLines == 0 && !drained_)) {
     chunk.kind = ChunkKind::RestInOrder;
     chunk.check = check_;
@@ -64,13 +84,16 @@ bool ChunkCutter::Fill(Chunk& chunk) {
     return false;
   }
   chunk.kind = ChunkKind::Lines;
-  chunk.size = drained_ ? filled : wholeLines;
+  chunk.size = drained_ && !failure_ ? filled : wholeLines;
   carry_ = read.substr(chunk.size);
   return true;
 }
 
 size_t ChunkCutter::Read(char* into, size_t size) {
-  if (rest_.empty()) return drained_ ? 0 : input_.Read(into, size);
+  if (rest_.empty()) {
+    if (failure_) std::rethrow_exception(failure_);
+    return drained_ ? 0 : input_.Read(into, size);
+  }
   const size_t part = std::min(size, rest_.size());
   std::memcpy(into, rest_.data(), part);
   rest_.remove_prefix(part);

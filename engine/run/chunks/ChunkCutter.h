@@ -11,19 +11,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <string_view>
 
 namespace vorlo {
 
 class ChunkCutter final : public ByteSource {
 public:
-  ChunkCutter(ByteSource& input, size_t chunkSize) : input_(input), chunkSize_(chunkSize) {}
+  ChunkCutter(ByteSource& input, size_t chunkSize);
 
-  // Fills chunk, whose bytes have room for a chunk, with the next lines:
-  // those that the last chunk read of the line after its last LF, then the
-  // input, up to the last LF that fits. Where there are none for a worker,
-  // the chunk says why instead; then nothing more is cut. Never throws: what
-  // fails is kept in the chunk.
+  // The room a chunk's bytes need: a chunk of about chunkSize bytes may end
+  // up to a read past it.
+  size_t ChunkRoom() const { return chunkSize_ + readSize_; }
+
+  // Fills chunk, whose bytes have ChunkRoom, with the next lines: those that
+  // the last chunk read of the line after its last LF, then the input, up to
+  // the last LF read. Where there are none for a worker, the chunk says why
+  // instead; then nothing more is cut. Never throws: what fails is kept in
+  // the chunk. Where reading fails, the lines before the failed read are cut
+  // first, as a run in order handles them before it fails.
   void Cut(Chunk& chunk);
 
   // Once a chunk says RestInOrder: the rest of the input from where that
@@ -35,6 +41,8 @@ private:
 
   ByteSource& input_;
   const size_t chunkSize_;
+  const size_t readSize_;
+  std::exception_ptr failure_; // of the read that failed
   // In the chunk cut last, which no later cut can refill before the next cut
   // has copied it.
   std::string_view carry_;

@@ -20,12 +20,12 @@ ChunkPool::ChunkPool(ByteSource& input, unsigned workers, size_t chunkSize, cons
   }
   chunks_.resize(2 * size_t{workers});
   for (Chunk& chunk : chunks_) {
-    chunk.bytes.reset(new char[chunkSize]);
-    chunk.lineFeeds.resize(chunkSize / kLineFeedsNotedEvery);
+    chunk.bytes.reset(new char[cutter_.ChunkRoom()]);
+    chunk.lineFeeds.resize(cutter_.ChunkRoom() / kLineFeedsNotedEvery);
     // Room for the output and the log of nearly any chunk, so that they
     // never grow by copying; pages are only taken as they are written.
-    if (keepOutput) chunk.output.reserve(2 * chunkSize);
-    chunk.log.reserve(2 * chunkSize);
+    if (keepOutput) chunk.output.reserve(2 * cutter_.ChunkRoom());
+    chunk.log.reserve(2 * cutter_.ChunkRoom());
   }
   done_.resize(chunks_.size());
   threads_.reserve(workers - 1);

@@ -28,7 +28,7 @@ namespace vorlo {
 class ChunkPool {
 public:
   // Starts up to workers - 1 threads on input, fewer when the system has no
-  // more to give, with a ring of twice workers chunks of chunkSize bytes.
+  // more to give, with a ring of twice workers chunks of about chunkSize bytes.
   ChunkPool(ByteSource& input, unsigned workers, size_t chunkSize, const Mode& mode,
             const CodePage& codePage, bool keepOutput);
   // Waits for the chunks being worked on; those not yet begun are dropped.
