@@ -148,8 +148,9 @@ const NameCase kNameCases[] = {
      {{"house_updated_KK_1.ztq", Kind::File}},
      {"house_updated_GK_1.ztq"}},
     {"LastDotOnly", "a.b.ztq", "KK", {}, {"a.b_updated_KK_1.ztq"}},
-    {"NoDot", "house", "KK", {}, {"_updated_KK_1.ztq"}},
-    {"LeadingDotOnly", ".house", "KK", {}, {"_updated_KK_1.ztq"}},
+    {"NoDot", "house", "KK", {}, {"house_updated_KK_1.ztq"}},
+    {"LeadingDotOnly", ".house", "KK", {}, {".house_updated_KK_1.ztq"}},
+    {"LeadingDotAndExtension", ".house.ztq", "KK", {}, {".house_updated_KK_1.ztq"}},
     {"ExtensionNotFollowed", "house.txt", "KK", {}, {"house_updated_KK_1.ztq"}},
     {"ColonIsOrdinary", "C:house.ztq", "KK", {}, {"C:house_updated_KK_1.ztq"}},
     {"LinkToFileTaken",
@@ -262,10 +263,18 @@ TEST_F(RunFixture, FolderThatLoopsFailsTheRun) {
   EXPECT_EQ(host.outputNames, std::vector<std::string>{"house_updated_KK_1.ztq"});
 }
 
-TEST(BaseName, UpToTheLastFullStop) {
-  EXPECT_EQ(BaseName(u"house."), u"house");
-  EXPECT_EQ(BaseName(u".a.b"), u".a");
-  EXPECT_EQ(BaseName(u""), u"");
+// Names without an extension keep all they have, so that the outputs of
+// "plan", "house" and ".hidden" stay apart.
+TEST(BaseName, UpToTheLastFullStopAfterTheFirstCharacter) {
+  const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+      {u"house.ztq", u"house"}, {u"a.b.ztq", u"a.b"}, {u".hidden.ztq", u".hidden"},
+      {u"plan.", u"plan"},      {u".a.b", u".a"},     {u"plan", u"plan"},
+      {u".hidden", u".hidden"}, {u"", u""},
+  };
+  for (const auto& [name, base] : cases) {
+    SCOPED_TRACE(ToUtf8(name));
+    EXPECT_EQ(BaseName(name), base);
+  }
 }
 
 } // namespace

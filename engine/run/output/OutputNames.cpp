@@ -8,8 +8,9 @@
 namespace vorlo {
 
 std::u16string BaseName(std::u16string_view fileName) {
+  // A leading "." hides a file, it starts no extension.
   const size_t dot = fileName.rfind(u'.');
-  return std::u16string(dot == fileName.npos ? std::u16string_view() : fileName.substr(0, dot));
+  return std::u16string(dot == fileName.npos || dot == 0 ? fileName : fileName.substr(0, dot));
 }
 
 OutputNames::OutputNames(std::u16string_view folder, std::u16string_view inputFileName,

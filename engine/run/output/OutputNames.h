@@ -11,7 +11,8 @@
 
 namespace vorlo {
 
-// The file name up to its last "."; empty when it has none or only a leading one.
+// The file name up to its last "."; the whole name when it has no "." after
+// its first character, so that names without an extension stay apart.
 std::u16string BaseName(std::u16string_view fileName);
 
 class OutputNames {
