@@ -312,6 +312,73 @@ TEST_F(FixRunFault, OutputKeepsTheInputsPermissions) {
 #endif
 }
 
+#ifndef _WIN32
+// The file mode creation mask set for the scope of a test.
+class ScopedUmask {
+public:
+  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(saved_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+private:
+  mode_t saved_;
+};
+
+struct StagedBits {
+  const char* title;
+  mode_t input;
+  mode_t umask;
+  mode_t output;
+};
+
+void PrintTo(const StagedBits& bits, std::ostream* os) {
+  *os << bits.title;
+}
+
+class StagedUnderHiddenName : public FixRunFault,
+                              public ::testing::WithParamInterface<StagedBits> {};
+
+// Where the folder cannot hold an unnamed file, the output waits under a
+// hidden name: no one else may open it meanwhile, and once published it has
+// the bits that staging it unnamed gives.
+TEST_P(StagedUnderHiddenName, IsPrivateUntilPublishedThenAsUnnamed) {
+  const StagedBits bits = GetParam();
+  const ScopedUmask mask(bits.umask);
+  const fs::path input = Input("<stones>\n" + kHandled + "\n");
+  fs::permissions(input, fs::perms(bits.input));
+  const fs::path output = folder / "house_updated_KK_1.ztq";
+  ASSERT_EQ(Fix(input), "");
+  const fs::perms unnamed = fs::status(output).permissions();
+  fs::remove(output);
+  std::vector<fs::perms> staged;
+  host.onLog = [&](const std::string& line) {
+    if (line != "Found: 2") return;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) {
+      if (entry.path().filename().string().front() == '.') {
+        staged.push_back(entry.symlink_status().permissions());
+      }
+    }
+  };
+
+  ASSERT_EQ(Fix(input, {}, {.staging = Staging::UnderHiddenName}), "");
+
+  EXPECT_EQ(unnamed, fs::perms(bits.output));
+  EXPECT_EQ(fs::status(output).permissions(), unnamed);
+  ASSERT_EQ(staged.size(), 1u);
+  EXPECT_EQ(staged.front() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+const StagedBits kStagedBits[] = {
+    {"Private", 0600, 022, 0600},
+    {"GroupReads", 0640, 022, 0640},
+    {"UmaskApplies", 0666, 027, 0640},
+};
+
+INSTANTIATE_TEST_SUITE_P(Bits, StagedUnderHiddenName, ::testing::ValuesIn(kStagedBits),
+                         [](const auto& param) { return std::string(param.param.title); });
+#endif
+
 // Memory that runs out is an error like any other.
 TEST_F(FixRunFault, OutOfMemory) {
 #ifdef _WIN32

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +90,40 @@ std::string TemporaryName(std::string_view target, size_t nameMax) {
   for (size_t i = 0; i < kRandomLetters; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
   name.append(kSuffix);
   return name;
+}
+
+// The file mode creation mask the program started with. umask() tells it
+// only by replacing it, and a file created on another thread meanwhile would
+// get the replacement: it is read before main, while no other thread runs.
+const mode_t kMaskAtStart = [] {
+  const mode_t mask = ::umask(077); // the most private, should one run all the same
+  ::umask(mask);
+  return mask;
+}();
+
+// The file mode creation mask as the kernel applies it now to a file created.
+// Linux shows it without replacing it (since 4.7); where it cannot be read
+// so, the mask the program started with, which neither program changes.
+mode_t CreationMask() {
+  char status[512];
+  size_t size = 0;
+  const UniqueFd file(Open(AT_FDCWD, "/proc/self/status", O_RDONLY | O_CLOEXEC));
+  while (file.Get() >= 0 && size < sizeof status) {
+    const ssize_t n = ::read(file.Get(), status + size, sizeof status - size);
+    if (n > 0) {
+      size += static_cast<size_t>(n);
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  constexpr std::string_view kField = "\nUmask:\t";
+  const std::string_view text(status, size);
+  const size_t field = text.find(kField);
+  // Only a whole line: the status goes on past what was read.
+  if (field == text.npos || text.find('\n', field + kField.size()) == text.npos) {
+    return kMaskAtStart;
+  }
+  return static_cast<mode_t>(std::strtoul(status + field + kField.size(), nullptr, 8)) & 0777;
 }
 
 } // namespace
@@ -167,12 +203,13 @@ struct StagedFile::State {
   UniqueFd folder;
   UniqueFd file;
   std::string temporary; // its name in the folder; empty while it has none
+  mode_t permissions;    // for a file with a name, once it is complete
   bool published = false;
 };
 
 StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name,
                        const InputFile& modelledOn, Staging staging)
-    : state_(new State{std::u16string(folder), std::u16string(name), {}, {}, {}, false}) {
+    : state_(new State{std::u16string(folder), std::u16string(name), {}, {}, {}, 0, false}) {
   // The copy is no more open than its original; the umask still applies.
   const mode_t permissions = modelledOn.state_->permissions;
   UniqueFd& folderFd = state_->folder;
@@ -197,10 +234,14 @@ StagedFile::StagedFile(std::u16string_view folder, std::u16string_view name,
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) ThrowCreateError(errno, path);
   }
 #endif
+  // Under a name, anyone who may search the folder could open the file while
+  // it is written: it is the owner's alone until published, then gets the
+  // bits an unnamed file gets as it is created.
+  state_->permissions = permissions & ~CreationMask();
   for (;;) {
     std::string temporary = TemporaryName(target, nameMax);
     file = UniqueFd(Open(folderFd.Get(), temporary.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.Get() >= 0) {
       state_->temporary = std::move(temporary);
       return;
@@ -247,6 +288,9 @@ bool StagedFile::Publish(std::u16string_view name) {
     file = UniqueFd();
   } else {
     if (file.Get() >= 0) {
+      // Where the file system holds no such bits (FAT and exFAT refuse), the
+      // file keeps those its mount gives every file; that fails no run.
+      ::fchmod(file.Get(), state_->permissions);
       if (::fsync(file.Get()) != 0) ThrowFileError(errno, path);
       if (::close(file.Release()) != 0) ThrowFileError(errno, path);
     }
