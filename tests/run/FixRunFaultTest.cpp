@@ -4,11 +4,16 @@
 #include "platform/FileSystem.h"
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <tuple>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "ScopedLimit.h"
 
 #include <fcntl.h>
@@ -458,6 +463,87 @@ TEST_P(StoppedBySignal, LeavesNothing) {
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedBySignal,
                          ::testing::Combine(::testing::Values(SIGINT, SIGTERM), ::testing::Bool()));
 #endif
+
+// Another program's changes to a file, made while the run has it open.
+void Append(const fs::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  if (!(out << "more").flush()) throw std::runtime_error("cannot append to " + file.string());
+}
+
+void Truncate(const fs::path& file) {
+  fs::resize_file(file, 1);
+}
+
+#ifdef _WIN32
+// Through a handle that asks only to write attributes, which the input's
+// sharing lets in where it keeps writers out.
+void TouchADayEarlier(const fs::path& file) {
+  const HANDLE handle = ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + file.string());
+  FILETIME written{};
+  bool done = ::GetFileTime(handle, nullptr, nullptr, &written);
+  ULARGE_INTEGER time{{written.dwLowDateTime, written.dwHighDateTime}};
+  time.QuadPart -= 24ull * 3600 * 10000000; // in 100 ns
+  written = {time.LowPart, time.HighPart};
+  done = done && ::SetFileTime(handle, nullptr, nullptr, &written);
+  ::CloseHandle(handle);
+  if (!done) throw std::runtime_error("cannot set the time of " + file.string());
+}
+#else
+void TouchADayEarlier(const fs::path& file) {
+  fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24));
+}
+#endif
+
+void Rename(const fs::path& file) {
+  fs::rename(file, file.parent_path() / "moved.ztq");
+}
+
+void Replace(const fs::path& file) {
+  const fs::path other = file.parent_path() / "other.ztq";
+  WriteBytes(other, "<stones>\n<stones>\n");
+  fs::rename(other, file);
+}
+
+struct InputChange {
+  const char* title;
+  void (*make)(const fs::path& file);
+  bool changed;
+  bool onWindows; // else the input's sharing keeps it out there
+};
+
+// The size and time the input's handle shows now against those it showed
+// when opened: what is written to the file counts, what is done to its path
+// does not.
+TEST(InputFile, ChangedSinceOpenedLooksAtTheOpenFile) {
+  const InputChange changes[] = {
+      {"Untouched", [](const fs::path&) {}, false, true},
+      {"Appended", Append, true, false},
+      {"Truncated", Truncate, true, false},
+      {"Touched", TouchADayEarlier, true, true},
+      {"Renamed", Rename, false, true},
+      {"Replaced", Replace, false, false},
+  };
+  for (const InputChange& change : changes) {
+    SCOPED_TRACE(change.title);
+#ifdef _WIN32
+    if (!change.onWindows) continue;
+#endif
+    const TempFolder folder;
+    const fs::path file = folder / "house.ztq";
+    WriteBytes(file, "<stones>\n");
+    InputFile input(PathText(file));
+    char bytes[16];
+    EXPECT_EQ(input.Read(bytes, sizeof bytes), 9u);
+
+    change.make(file);
+
+    EXPECT_EQ(input.ChangedSinceOpened(), change.changed);
+    EXPECT_EQ(input.Size(), 9u);
+  }
+}
 
 // The log keeps the line's "Found: " and the values snapped before the bad one.
 TEST_F(FixRunFault, UnparsableValue) {

@@ -143,10 +143,12 @@ struct InputFile::State {
   std::u16string path;
   UniqueFd fd;
   uint64_t size;
+  timespec modified; // to the nanosecond, where the file system keeps that
   mode_t permissions;
 };
 
-InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string(path), {}, 0, 0}) {
+InputFile::InputFile(std::u16string_view path)
+    : state_(new State{std::u16string(path), {}, 0, {}, 0}) {
   const std::string name = ToUtf8(path);
   UniqueFd& fd = state_->fd;
   // Without blocking: opening a FIFO would wait for a writer for ever.
@@ -166,6 +168,7 @@ InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string
     ThrowFileError(errno, path);
   }
   state_->size = static_cast<uint64_t>(st.st_size);
+  state_->modified = st.st_mtim;
   state_->permissions = st.st_mode & 0777;
 }
 
@@ -173,6 +176,14 @@ InputFile::~InputFile() = default;
 
 uint64_t InputFile::Size() const {
   return state_->size;
+}
+
+bool InputFile::ChangedSinceOpened() const {
+  struct stat st;
+  if (::fstat(state_->fd.Get(), &st) != 0) ThrowFileError(errno, state_->path);
+  const timespec& modified = state_->modified;
+  return static_cast<uint64_t>(st.st_size) != state_->size ||
+         st.st_mtim.tv_sec != modified.tv_sec || st.st_mtim.tv_nsec != modified.tv_nsec;
 }
 
 size_t InputFile::Peek(char* into, size_t size) {

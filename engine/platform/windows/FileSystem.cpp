@@ -99,9 +99,11 @@ struct InputFile::State {
   std::u16string path;
   UniqueHandle file;
   uint64_t size = 0;
+  FILETIME written{};
 };
 
-InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string(path), {}, 0}) {
+InputFile::InputFile(std::u16string_view path)
+    : state_(new State{std::u16string(path), {}, 0, {}}) {
   // Shared as a text editor shares what it reads: others may read it, and
   // rename or delete it, but not write it meanwhile.
   state_->file = UniqueHandle(::CreateFileW(Wide(state_->path), GENERIC_READ,
@@ -122,12 +124,26 @@ InputFile::InputFile(std::u16string_view path) : state_(new State{std::u16string
     ThrowFileError(error, path);
   }
   state_->size = static_cast<uint64_t>(size.QuadPart);
+  if (!::GetFileTime(state_->file.Get(), nullptr, nullptr, &state_->written)) {
+    ThrowFileError(::GetLastError(), path);
+  }
 }
 
 InputFile::~InputFile() = default;
 
 uint64_t InputFile::Size() const {
   return state_->size;
+}
+
+bool InputFile::ChangedSinceOpened() const {
+  const HANDLE file = state_->file.Get();
+  LARGE_INTEGER size;
+  FILETIME written;
+  if (!::GetFileSizeEx(file, &size) || !::GetFileTime(file, nullptr, nullptr, &written)) {
+    ThrowFileError(::GetLastError(), state_->path);
+  }
+  return static_cast<uint64_t>(size.QuadPart) != state_->size ||
+         ::CompareFileTime(&written, &state_->written) != 0;
 }
 
 size_t InputFile::Peek(char* into, size_t size) {
