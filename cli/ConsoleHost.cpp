@@ -1,9 +1,7 @@
 #include "ConsoleHost.h"
 
 #include "StandardStreams.h"
-#include "StopOnSignals.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,25 +14,14 @@ constexpr size_t kCapacity = 128 * 1024;
 
 } // namespace
 
-ConsoleHost::ConsoleHost(bool showLog) : showLog_(showLog), buffer_(new char[kCapacity]) {
-  // Test hook: the run is interrupted once, on being handed this log line.
-  if (const char* line = std::getenv("VORLOFIX_STOP_AT_LOG_LINE")) stopAt_ = line;
-}
+ConsoleHost::ConsoleHost(bool showLog) : showLog_(showLog), buffer_(new char[kCapacity]) {}
 
 void ConsoleHost::AppendLog(std::string_view line) {
-  if (stopAt_ && line == *stopAt_) {
-    stopAt_.reset();
-    InterruptForTests();
-  }
   if (showLog_) Print(line);
 }
 
 void ConsoleHost::AppendLogLines(std::string_view lines) {
-  if (stopAt_) {
-    FixHost::AppendLogLines(lines);
-  } else if (showLog_) {
-    PrintText(lines);
-  }
+  if (showLog_) PrintText(lines);
 }
 
 void ConsoleHost::PrintText(std::string_view text) {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -52,7 +51,6 @@ private:
   size_t used_ = 0;
   int outputError_ = 0;
   std::string outputName_;
-  std::optional<std::string> stopAt_;
 };
 
 } // namespace vorlo

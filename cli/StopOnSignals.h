@@ -21,9 +21,4 @@ public:
   int Received() const;
 };
 
-// For tests, an interruption at a point of their choosing: POSIX stops the
-// process (SIGSTOP) for the test to send its signals and let it go on;
-// Windows makes the request Ctrl-C makes.
-void InterruptForTests();
-
 } // namespace vorlo

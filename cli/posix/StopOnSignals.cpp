@@ -42,8 +42,4 @@ int StopOnSignals::Received() const {
   return gReceived;
 }
 
-void InterruptForTests() {
-  ::raise(SIGSTOP);
-}
-
 } // namespace vorlo

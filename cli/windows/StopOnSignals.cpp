@@ -39,8 +39,4 @@ int StopOnSignals::Received() const {
   return gReceived.load();
 }
 
-void InterruptForTests() {
-  OnControl(CTRL_C_EVENT);
-}
-
 } // namespace vorlo

@@ -35,15 +35,17 @@ std::string NameOf(const fs::path& path) {
   return {name.begin(), name.end()};
 }
 
-// One translation line whose m41 and m42 carry float noise and whose m43 lies
-// on the grid.
-const std::string kInput = "<stones>\r\n"
-                           "<translation m41=\"12.399999618530273\" m42=\"-0.96000003814697266\""
-                           " m43=\"3\"/>\r\n"
-                           "</stones>\r\n";
-const std::string kFixedKK = "<stones>\r\n"
-                             "<translation m41=\"12.4\" m42=\"-1\" m43=\"3\"/>\r\n"
-                             "</stones>\r\n";
+// A translation line whose m41 and m42 carry float noise and whose m43 lies
+// on the grid; what KK makes of it, and its log after "Found: N".
+const std::string kTranslation =
+    "<translation m41=\"12.399999618530273\" m42=\"-0.96000003814697266\" m43=\"3\"/>\r\n";
+const std::string kTranslationKK = "<translation m41=\"12.4\" m42=\"-1\" m43=\"3\"/>\r\n";
+const std::string kValuesKK = "  Value: m41, Original: 12.3999996185303, Updated: 12.4\n"
+                              "  Value: m42, Original: -0.960000038146973, Updated: -1\n"
+                              "  Value: m43, Original: 3, Updated: 3\n";
+
+const std::string kInput = "<stones>\r\n" + kTranslation + "</stones>\r\n";
+const std::string kFixedKK = "<stones>\r\n" + kTranslationKK + "</stones>\r\n";
 const std::string kFixedGK = "<stones>\r\n"
                              "<translation m41=\"12.375\" m42=\"-1\" m43=\"3\"/>\r\n"
                              "</stones>\r\n";
@@ -51,21 +53,55 @@ const std::string kFixedGK = "<stones>\r\n"
 const std::string kBadValue = "<stones>\r\n<translation m41=\"0,5\"/>\r\n";
 
 std::string LogKK(const std::string& input) {
-  return "Opened: " + input +
-         "\n"
-         "Found: 2\n"
-         "  Value: m41, Original: 12.3999996185303, Updated: 12.4\n"
-         "  Value: m42, Original: -0.960000038146973, Updated: -1\n"
-         "  Value: m43, Original: 3, Updated: 3\n"
+  return "Opened: " + input + "\nFound: 2\n" + kValuesKK +
          "Work done. \n"
          "Total lines: 3\n"
          "Lines processed: 1\n";
 }
 
-// The log of kInput up to where a run stopped after its translation line stands.
-std::string LogUpToItsEnd(const std::string& input) {
-  const std::string log = LogKK(input);
-  return log.substr(0, log.find("Work done."));
+// vorlofix-cli writes its log out whenever this much of it waits, and at the
+// end of each FILE. A pipe smaller than that write, left unread, holds the
+// program inside the write, before the next line is read.
+constexpr size_t kLogBuffer = 128 * 1024;
+constexpr size_t kHoldingPipe = 64 * 1024;
+
+struct LongRun {
+  std::string input;
+  std::string fixed; // in KK
+  std::string log;
+};
+
+enum class Section { Closed, Open };
+
+// kTranslation in a stones section, as many times as it takes the log past
+// logSize. An open section leaves the last translation line the last line.
+LongRun Translations(const std::string& name, size_t logSize, Section section = Section::Closed) {
+  LongRun run{"<stones>\r\n", "<stones>\r\n", "Opened: " + name + "\n"};
+  int lines = 1;
+  int translations = 0;
+  while (run.log.size() <= logSize) {
+    run.input += kTranslation;
+    run.fixed += kTranslationKK;
+    run.log += "Found: " + std::to_string(++lines) + "\n" + kValuesKK;
+    ++translations;
+  }
+  if (section == Section::Closed) {
+    run.input += "</stones>\r\n";
+    run.fixed += "</stones>\r\n";
+    ++lines;
+  }
+  run.log += "Work done. \nTotal lines: " + std::to_string(lines) +
+             "\nLines processed: " + std::to_string(translations) + "\n";
+  return run;
+}
+
+// Held in its first write of the log, and well short of its end then.
+const LongRun kHeldMidRun = Translations("a.ztq", 2 * kLogBuffer);
+
+// What a run held in its first write of the log and stopped there prints: up
+// to the end of the log of the line it was on, the one whose log did not fit.
+std::string LogUpToTheHeldLine(const std::string& log) {
+  return log.substr(0, log.find("\nFound: ", kLogBuffer) + 1);
 }
 
 ProcessOptions Capturing(Capture capture) {
@@ -73,6 +109,10 @@ ProcessOptions Capturing(Capture capture) {
   options.capture = capture;
   return options;
 }
+
+constexpr const char* kNoSignalWhileHeld =
+    "only POSIX can hold the program until a signal has reached it: Windows runs the Ctrl-C "
+    "handler on a thread of its own, at a moment no test can see";
 
 const std::string kUsage =
     "Usage: vorlofix-cli [--check] [--quiet] [--mode KK|GK] [--jobs N] FILE...\n";
@@ -329,15 +369,15 @@ TEST_F(CliTest, WrittenToLinesKeepTheFolderAsGiven) {
 // goes to the next number, and the line names that.
 TEST_F(CliTest, WrittenToNamesTheNameTakenLast) {
   if (kWindows) GTEST_SKIP() << "only POSIX can hold the program mid-run";
-  Write("a.ztq", kInput);
+  Write("a.ztq", kHeldMidRun.input);
   ProcessOptions options;
-  options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=Found: 2"};
-  options.onStop = [this] { Write("a_updated_KK_1.ztq", "taken"); };
+  options.hold = Hold{kHoldingPipe, [this] { Write("a_updated_KK_1.ztq", "taken"); }, {}};
   const ProcessResult r = Run({"a.ztq"}, options);
   EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.out == kHeldMidRun.log) << "the log differs";
   EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: written to a_updated_KK_2.ztq\n");
   EXPECT_EQ(Read("a_updated_KK_1.ztq"), "taken");
-  EXPECT_EQ(Read("a_updated_KK_2.ztq"), kFixedKK);
+  EXPECT_TRUE(Read("a_updated_KK_2.ztq") == kHeldMidRun.fixed) << "the output differs";
 }
 
 // Past RLIMIT_FSIZE a write fails with EFBIG like any other write error: the
@@ -427,17 +467,24 @@ TEST_F(CliTest, CheckResultsThatCannotBeWrittenFailTheCommand) {
             std::string("vorlofix-cli: cannot write the results: ") + std::strerror(ENOSPC) + "\n");
 }
 
-// On Windows the program itself makes the request Ctrl-C makes, at that line.
-TEST_F(CliTest, InterruptCancelsACheck) {
+// A check prints nothing before its result, so the program is held writing
+// a.ztq's: a line longer than the smallest pipe, one page, given a path of
+// "./"s as long as a path may be. The status tells of the signal, not of the
+// values that would change.
+TEST_F(CliTest, InterruptCancelsTheChecksLeft) {
+  if (kWindows) GTEST_SKIP() << kNoSignalWhileHeld;
+  constexpr size_t kPage = 4096;
+  std::string path;
+  while (path.size() + 2 + std::string("a.ztq").size() < kPage) path += "./";
+  path += "a.ztq";
   Write("a.ztq", kInput);
   Write("b.ztq", kInput);
   ProcessOptions options;
-  options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=Found: 2"};
-  if (!kWindows) options.signalsOnStop = {Signal::Interrupt};
-  const ProcessResult r = Run({"--check", "a.ztq", "b.ztq"}, options);
+  options.hold = Hold{kPage, {}, {Signal::Interrupt}};
+  const ProcessResult r = Run({"--check", path, "b.ztq"}, options);
   EXPECT_EQ(r.status, 130);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "vorlofix-cli: a.ztq: cancelled\n");
+  EXPECT_EQ(r.out, path + ": 2 values would change\n");
+  EXPECT_EQ(r.err, "vorlofix-cli: b.ztq: cancelled\n");
   EXPECT_EQ(Files(), (std::set<std::string>{"a.ztq", "b.ztq"}));
 }
 
@@ -487,88 +534,96 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Interruption {
   std::string name;
-  std::string stopAt;          // the log line the run is held at
-  std::vector<Signal> signals; // sent while it is held
+  LongRun a;                   // a.ztq
+  std::vector<Signal> signals; // sent while the program is held
   int status;
   std::string out;
   std::string err;
-  std::set<std::string> files; // besides a.ztq and b.ztq
+  std::set<std::string> files; // a.ztq's outputs
 };
 
 void PrintTo(const Interruption& interruption, std::ostream* os) {
-  *os << "held at '" << interruption.stopAt << "'";
+  *os << interruption.name;
 }
 
 class CliSignalTest : public CliTest, public testing::WithParamInterface<Interruption> {};
 
 // The run underway ends as cancelled, leaving no file, staged or named; the
-// FILEs after it never run. On Windows the program itself makes the request
-// Ctrl-C makes, at that line.
+// FILEs after it never run.
 TEST_P(CliSignalTest, CancelsTheRunAndTheRest) {
   const Interruption& interruption = GetParam();
-  if (kWindows && interruption.signals != std::vector{Signal::Interrupt}) {
-    GTEST_SKIP() << "only POSIX can hold the program to send it other signals";
-  }
-  Write("a.ztq", kInput);
+  if (kWindows) GTEST_SKIP() << kNoSignalWhileHeld;
+  Write("a.ztq", interruption.a.input);
   Write("b.ztq", kInput);
   ProcessOptions options;
-  options.environment = {"VORLOFIX_STOP_AT_LOG_LINE=" + interruption.stopAt};
-  if (!kWindows) options.signalsOnStop = interruption.signals;
+  options.hold = Hold{kHoldingPipe, {}, interruption.signals};
   const ProcessResult r = Run({"a.ztq", "b.ztq"}, options);
   EXPECT_EQ(r.status, interruption.status);
-  EXPECT_EQ(r.out, interruption.out);
+  EXPECT_TRUE(r.out == interruption.out)
+      << "the log has " << r.out.size() << " bytes, not " << interruption.out.size();
   EXPECT_EQ(r.err, interruption.err);
   std::set<std::string> files = interruption.files;
   files.insert({"a.ztq", "b.ztq"});
   EXPECT_EQ(Files(), files);
-  EXPECT_EQ(Read("a.ztq"), kInput);
+  for (const std::string& output : interruption.files) {
+    EXPECT_TRUE(Read(output) == interruption.a.fixed) << output << " differs";
+  }
+  EXPECT_TRUE(Read("a.ztq") == interruption.a.input);
   EXPECT_EQ(Read("b.ztq"), kInput);
 }
 
+// Too late for a.ztq: its last line, whose log did not fit, was its last
+// chance to stop.
+const LongRun kHeldAfterTheLastLine = Translations("a.ztq", kLogBuffer, Section::Open);
+// Its whole log goes out in one write, made before the report on it.
+const LongRun kHeldBetweenFiles = Translations("a.ztq", (kHoldingPipe + kLogBuffer) / 2);
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, CliSignalTest,
-    testing::Values(Interruption{"IntBeforeTheFirstLine",
-                                 "Opened: a.ztq",
+    testing::Values(Interruption{"IntMidRun",
+                                 kHeldMidRun,
                                  {Signal::Interrupt},
                                  130,
-                                 "Opened: a.ztq\n",
-                                 "vorlofix-cli: a.ztq: cancelled\n",
-                                 {}},
-                    Interruption{"IntMidRun",
-                                 "Found: 2",
-                                 {Signal::Interrupt},
-                                 130,
-                                 LogUpToItsEnd("a.ztq"),
+                                 LogUpToTheHeldLine(kHeldMidRun.log),
                                  "vorlofix-cli: a.ztq: cancelled\n",
                                  {}},
                     Interruption{"TermMidRun",
-                                 "Found: 2",
+                                 kHeldMidRun,
                                  {Signal::Terminate},
                                  143,
-                                 LogUpToItsEnd("a.ztq"),
+                                 LogUpToTheHeldLine(kHeldMidRun.log),
                                  "vorlofix-cli: a.ztq: cancelled\n",
                                  {}},
                     Interruption{"HupMidRun",
-                                 "Found: 2",
+                                 kHeldMidRun,
                                  {Signal::HangUp},
                                  129,
-                                 LogUpToItsEnd("a.ztq"),
+                                 LogUpToTheHeldLine(kHeldMidRun.log),
                                  "vorlofix-cli: a.ztq: cancelled\n",
                                  {}},
                     // Linux delivers the pending SIGINT first, SIGTERM while it winds up.
                     Interruption{"SecondSignalChangesNothing",
-                                 "Found: 2",
+                                 kHeldMidRun,
                                  {Signal::Interrupt, Signal::Terminate},
                                  130,
-                                 LogUpToItsEnd("a.ztq"),
+                                 LogUpToTheHeldLine(kHeldMidRun.log),
                                  "vorlofix-cli: a.ztq: cancelled\n",
                                  {}},
-                    // Too late for a.ztq, whose run has no line left to stop at.
                     Interruption{"IntAfterTheLastLine",
-                                 "Lines processed: 1",
+                                 kHeldAfterTheLastLine,
                                  {Signal::Interrupt},
                                  130,
-                                 LogKK("a.ztq"),
+                                 kHeldAfterTheLastLine.log,
+                                 "vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n"
+                                 "vorlofix-cli: b.ztq: cancelled\n",
+                                 {"a_updated_KK_1.ztq"}},
+                    // As near as a held program comes to a signal before a run's first
+                    // line: b.ztq is cancelled before it is even opened.
+                    Interruption{"IntBetweenFiles",
+                                 kHeldBetweenFiles,
+                                 {Signal::Interrupt},
+                                 130,
+                                 kHeldBetweenFiles.log,
                                  "vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n"
                                  "vorlofix-cli: b.ztq: cancelled\n",
                                  {"a_updated_KK_1.ztq"}}),

@@ -1,8 +1,9 @@
-// Runs a program to its end and captures what it wrote; a program that stops
-// itself on the way is handed to the caller to go on. Each system has its own
+// Runs a program to its end and captures what it wrote, on POSIX perhaps
+// holding it on the way for the caller to act. Each system has its own
 // implementation (posix/, windows/).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -21,17 +22,22 @@ enum class Capture {
 // The signals that stop vorlofix-cli's run, by what they mean (POSIX only).
 enum class Signal { Interrupt, Terminate, HangUp };
 
+// POSIX only: standard output into a pipe of pipeSize bytes, left unread
+// until it is full. When one write larger than the pipe fills it, the program
+// is held inside that write, at a point the caller knows, while whileHeld
+// runs and the signals are sent; the pipe is read to the end after that.
+struct Hold {
+  size_t pipeSize = 0;
+  std::function<void()> whileHeld;
+  std::vector<Signal> signals;
+};
+
 struct ProcessOptions {
   Capture capture = Capture::Separate;
-  // "NAME=value" in UTF-8, added to this process's own environment, replacing
-  // a variable of that name.
-  std::vector<std::string> environment;
   // POSIX only: RLIMIT_FSIZE of the program, in bytes.
   std::optional<std::uint64_t> fileSizeLimit;
-  // POSIX only: whenever the program has stopped itself, onStop runs, then
-  // signalsOnStop are sent, then the program goes on.
-  std::function<void()> onStop;
-  std::vector<Signal> signalsOnStop;
+  // With Capture::Separate only.
+  std::optional<Hold> hold;
 };
 
 struct ProcessResult {
@@ -41,8 +47,8 @@ struct ProcessResult {
 };
 
 // program: an absolute path; args: UTF-8 (on POSIX, any bytes). Throws when
-// the program cannot be started or has not ended after a minute (it is
-// killed then).
+// the program cannot be started, ends without filling the pipe it is to be
+// held by, or has not ended after a minute (it is killed then).
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const ProcessOptions& options);
 

@@ -8,22 +8,43 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <poll.h>
 #include <stdexcept>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 
 constexpr auto kTimeLimit = 60s;
+constexpr const char* kNotEnded = "the program did not end within a minute and was killed";
 
 struct Closer {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using File = std::unique_ptr<std::FILE, Closer>;
+
+class Fd {
+public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  ~Fd() { Close(); }
+  Fd& operator=(Fd&&) = delete;
+  int Get() const { return fd_; }
+  void Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+private:
+  int fd_;
+};
 
 std::string ReadAll(std::FILE* file) {
   std::rewind(file);
@@ -46,38 +67,83 @@ int Number(Signal signal) {
   throw std::invalid_argument("unknown signal");
 }
 
-std::string_view Name(std::string_view entry) {
-  return entry.substr(0, entry.find('='));
-}
-
-// This process's environment with the entries given added, each replacing
-// the one of its name, since getenv finds the first.
-std::vector<std::string> Environment(const std::vector<std::string>& added) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const bool replaced = std::any_of(added.begin(), added.end(), [entry](const std::string& a) {
-      return Name(a) == Name(*entry);
-    });
-    if (!replaced) environment.emplace_back(*entry);
+// The program until it has ended: a caller that gives up on it, by a
+// time-out or a failure of its own, leaves no process behind.
+class Child {
+public:
+  explicit Child(pid_t pid) : pid_(pid) {}
+  ~Child() {
+    if (pid_ < 0) return;
+    ::kill(pid_, SIGKILL);
+    int wstatus;
+    ::waitpid(pid_, &wstatus, 0);
   }
-  environment.insert(environment.end(), added.begin(), added.end());
-  return environment;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  void Send(int signal) const { ::kill(pid_, signal); }
+  // Its wait status once it has ended, reaped then.
+  std::optional<int> Ended() {
+    int wstatus = 0;
+    const pid_t changed = ::waitpid(pid_, &wstatus, WNOHANG);
+    if (changed < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
+    if (changed != pid_) return std::nullopt;
+    pid_ = -1;
+    return wstatus;
+  }
+
+private:
+  pid_t pid_;
+};
+
+// POSIX has no wait with a time-out for a child, nor for a pipe to fill, so
+// this polls.
+template <typename Condition>
+void Await(Condition done, Clock::time_point deadline, const char* timedOut) {
+  for (auto pause = 1ms; !done(); pause = std::min(2 * pause, 50ms)) {
+    if (Clock::now() > deadline) throw std::runtime_error(timedOut);
+    std::this_thread::sleep_for(pause);
+  }
 }
 
-// The next time the child ends or stops. POSIX has no wait with a time-out,
-// so this polls; a child still running at the deadline is killed.
-int WaitForChange(pid_t pid, std::chrono::steady_clock::time_point deadline) {
-  for (auto pause = 1ms;; pause = std::min(2 * pause, 50ms)) {
-    int wstatus = 0;
-    const pid_t changed = ::waitpid(pid, &wstatus, WNOHANG | WUNTRACED);
-    if (changed == pid) return wstatus;
-    if (changed < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
-    if (std::chrono::steady_clock::now() > deadline) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, &wstatus, 0);
-      throw std::runtime_error("the program did not end within a minute and was killed");
+size_t Unread(int fd) {
+  int unread = 0;
+  if (::ioctl(fd, FIONREAD, &unread) != 0) throw std::runtime_error("FIONREAD failed");
+  return static_cast<size_t>(unread);
+}
+
+// A pipe of exactly size bytes, both ends closed in the program but for the
+// one it is given as standard output.
+std::pair<Fd, Fd> HoldingPipe(size_t size) {
+  int ends[2];
+  if (::pipe(ends) != 0) throw std::runtime_error("pipe failed");
+  std::pair<Fd, Fd> pipe(ends[0], ends[1]);
+  for (const int end : ends) ::fcntl(end, F_SETFD, FD_CLOEXEC);
+#if defined(F_SETPIPE_SZ)
+  const int wanted = static_cast<int>(size);
+  if (::fcntl(ends[1], F_SETPIPE_SZ, wanted) >= 0 && ::fcntl(ends[1], F_GETPIPE_SZ) == wanted) {
+    return pipe;
+  }
+#endif
+  throw std::runtime_error("a pipe cannot be made " + std::to_string(size) + " bytes here");
+}
+
+std::string ReadToEnd(int fd, Clock::time_point deadline) {
+  std::string text;
+  char block[65536];
+  for (;;) {
+    const auto left =
+        std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()), 0ms);
+    pollfd readable{fd, POLLIN, 0};
+    const int ready = ::poll(&readable, 1, static_cast<int>(left.count()));
+    if (ready == 0) throw std::runtime_error(kNotEnded);
+    const ssize_t n = ready < 0 ? -1 : ::read(fd, block, sizeof block);
+    if (n == 0) return text;
+    if (n > 0) {
+      text.append(block, static_cast<size_t>(n));
+    } else if (errno != EINTR) {
+      throw std::runtime_error("reading the program's standard output failed");
     }
-    std::this_thread::sleep_for(pause);
   }
 }
 
@@ -85,28 +151,27 @@ int WaitForChange(pid_t pid, std::chrono::steady_clock::time_point deadline) {
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const ProcessOptions& options) {
-  const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+  const auto deadline = Clock::now() + kTimeLimit;
   const Capture capture = options.capture;
+  if (options.hold && capture != Capture::Separate) {
+    throw std::invalid_argument("RunProcess: a program is held by its own standard output");
+  }
   const File out(std::tmpfile());
   const File err(std::tmpfile());
   if (!out || !err) throw std::runtime_error("tmpfile failed");
+  auto [heldOut, heldIn] = options.hold ? HoldingPipe(options.hold->pipeSize) : std::pair<Fd, Fd>();
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-
-  std::vector<std::string> environment = Environment(options.environment);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
   const rlim_t fileSizeLimit = options.fileSizeLimit.value_or(RLIM_INFINITY);
   const rlimit fileSize{fileSizeLimit, fileSizeLimit};
 
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    int outFd = ::fileno(out.get());
+    int outFd = options.hold ? heldIn.Get() : ::fileno(out.get());
     if (capture == Capture::OutputIsFull) outFd = ::open("/dev/full", O_WRONLY);
     if (capture == Capture::OutputIsShut) {
       int ends[2];
@@ -118,21 +183,29 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
         (options.fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)) {
       ::_exit(127);
     }
-    ::execve(program.c_str(), argv.data(), envp.data());
+    ::execve(program.c_str(), argv.data(), environ);
     ::_exit(127);
   }
-
-  int wstatus;
-  for (;;) {
-    wstatus = WaitForChange(pid, deadline);
-    if (!WIFSTOPPED(wstatus)) break;
-    if (options.onStop) options.onStop();
-    for (const Signal signal : options.signalsOnStop) ::kill(pid, Number(signal));
-    ::kill(pid, SIGCONT);
-  }
+  Child child(pid);
   ProcessResult result;
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -WTERMSIG(wstatus);
-  result.out = ReadAll(out.get());
+  std::optional<int> wstatus;
+  if (options.hold) {
+    // Only the program may write, so that the pipe ends with it.
+    heldIn.Close();
+    const size_t full = options.hold->pipeSize;
+    Await(
+        [&] {
+          if (child.Ended()) throw std::runtime_error("the program ended before filling the pipe");
+          return Unread(heldOut.Get()) == full;
+        },
+        deadline, "the program did not fill the pipe within a minute");
+    if (options.hold->whileHeld) options.hold->whileHeld();
+    for (const Signal signal : options.hold->signals) child.Send(Number(signal));
+    result.out = ReadToEnd(heldOut.Get(), deadline);
+  }
+  Await([&] { return (wstatus = child.Ended()).has_value(); }, deadline, kNotEnded);
+  result.status = WIFEXITED(*wstatus) ? WEXITSTATUS(*wstatus) : -WTERMSIG(*wstatus);
+  if (!options.hold) result.out = ReadAll(out.get());
   result.err = ReadAll(err.get());
   return result;
 }

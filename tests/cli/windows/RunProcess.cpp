@@ -1,8 +1,6 @@
 #include "RunProcess.h"
 
-#include <algorithm>
 #include <climits>
-#include <cwchar>
 #include <memory>
 #include <stdexcept>
 #include <windows.h>
@@ -74,45 +72,6 @@ std::wstring CommandLine(const std::wstring& program, const std::vector<std::str
   return line;
 }
 
-// "=C:=C:\dir", the current folder of a drive, is named "=C:".
-std::wstring_view Name(std::wstring_view entry) {
-  return entry.substr(0, entry.find(L'=', 1));
-}
-
-bool SameName(std::wstring_view a, std::wstring_view b) {
-  return ::CompareStringOrdinal(Name(a).data(), Length(Name(a).size()), Name(b).data(),
-                                Length(Name(b).size()), TRUE) == CSTR_EQUAL;
-}
-
-// This process's environment with the entries given added, each replacing
-// the one of its name, sorted by name without regard to case as the system
-// keeps it.
-std::wstring EnvironmentBlock(const std::vector<std::string>& added) {
-  std::vector<std::wstring> entries;
-  for (const std::string& entry : added) entries.push_back(Wide(entry));
-  const std::unique_ptr<wchar_t, decltype(&::FreeEnvironmentStringsW)> current(
-      ::GetEnvironmentStringsW(), &::FreeEnvironmentStringsW);
-  if (!current) Fail("GetEnvironmentStringsW");
-  const std::vector<std::wstring> replacing = entries;
-  for (const wchar_t* at = current.get(); *at != L'\0'; at += std::wcslen(at) + 1) {
-    const std::wstring_view entry(at);
-    if (std::none_of(replacing.begin(), replacing.end(),
-                     [entry](const std::wstring& e) { return SameName(e, entry); })) {
-      entries.emplace_back(entry);
-    }
-  }
-  std::stable_sort(
-      entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
-        return ::CompareStringOrdinal(Name(a).data(), Length(Name(a).size()), Name(b).data(),
-                                      Length(Name(b).size()), TRUE) == CSTR_LESS_THAN;
-      });
-  std::wstring block;
-  for (const std::wstring& entry : entries) block.append(entry).push_back(L'\0');
-  if (entries.empty()) block.push_back(L'\0');
-  block.push_back(L'\0');
-  return block;
-}
-
 SECURITY_ATTRIBUTES Inheritable() {
   return {sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
 }
@@ -176,13 +135,11 @@ void WaitUntilReleased(const std::filesystem::path& folder, ULONGLONG deadline) 
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const ProcessOptions& options) {
-  if (options.capture == Capture::OutputIsFull || options.fileSizeLimit || options.onStop ||
-      !options.signalsOnStop.empty()) {
+  if (options.capture == Capture::OutputIsFull || options.fileSizeLimit || options.hold) {
     throw std::invalid_argument("RunProcess: an option only POSIX has");
   }
   const std::wstring path = program.wstring();
   std::wstring line = CommandLine(path, args);
-  std::wstring environment = EnvironmentBlock(options.environment);
 
   SECURITY_ATTRIBUTES inheritable = Inheritable();
   const Handle input = Owned(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -207,9 +164,8 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   startup.hStdOutput = out.get();
   startup.hStdError = err ? err.get() : out.get();
   PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE,
-                        CREATE_UNICODE_ENVIRONMENT | CREATE_NO_WINDOW, environment.data(),
-                        workDir.wstring().c_str(), &startup, &started)) {
+  if (!::CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, workDir.wstring().c_str(), &startup, &started)) {
     Fail("CreateProcessW");
   }
   const ULONGLONG deadline = ::GetTickCount64() + kTimeLimitMs;
