@@ -1,7 +1,7 @@
 // LineFixer on arbitrary byte lines against FixValue on the decoded text: the
 // same bytes, the same log, the same error, for one attribute and for a whole
 // line's sequence; and the line changes only where the attribute's text
-// stood, by at most half a grid step.
+// stood with the name as a name of its own, by at most half a grid step.
 //
 // Input: a byte choosing the divisor (10, 5, 8, or the next four bytes), a
 // byte choosing the name (m41, m42, m43, or up to seven following bytes),
@@ -63,14 +63,36 @@ template <class Call> Outcome Run(Call call) {
   return outcome;
 }
 
+// Whether the size bytes at at are a name of their own: not after an ASCII
+// letter, digit, '_', '-', '.' or ':', not before an ASCII letter, digit or
+// '_'. Written here again, apart from the engine's, as the check of both.
+bool WholeName(std::string_view line, size_t at, size_t size) {
+  const auto isWordByte = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  };
+  if (at > 0) {
+    const char before = line[at - 1];
+    if (isWordByte(before) || before == '-' || before == '.' || before == ':') return false;
+  }
+  return at + size >= line.size() || !isWordByte(line[at + size]);
+}
+
+size_t FindWholeName(std::string_view line, std::string_view name) {
+  for (size_t at = line.find(name); at != line.npos; at = line.find(name, at + 1)) {
+    if (WholeName(line, at, name.size())) return at;
+  }
+  return line.npos;
+}
+
 // Walks line and result side by side: every occurrence of oldText from the
-// first one on must have become newText, and every other byte stays.
+// first one on where the name in it is a name of its own must have become
+// newText, and every other byte stays.
 bool ChangedOnlyAttributeText(std::string_view line, std::string_view result, size_t first,
-                              std::string_view oldText, std::string_view newText) {
+                              std::string_view oldText, size_t nameSize, std::string_view newText) {
   size_t i = 0;
   size_t j = 0;
   while (i < line.size()) {
-    if (i >= first && line.substr(i).starts_with(oldText)) {
+    if (i >= first && line.substr(i).starts_with(oldText) && WholeName(line, i, nameSize)) {
       if (!result.substr(j).starts_with(newText)) return false;
       i += oldText.size();
       j += newText.size();
@@ -84,7 +106,7 @@ bool ChangedOnlyAttributeText(std::string_view line, std::string_view result, si
 }
 
 void CheckSnap(std::string_view line, std::string_view name, int32_t dv, const Outcome& outcome) {
-  const size_t np = line.find(name);
+  const size_t np = FindWholeName(line, name);
   if (np == line.npos) {
     Require(outcome.line == line && outcome.log.empty(), "a line without the name changed");
     return;
@@ -101,7 +123,8 @@ void CheckSnap(std::string_view line, std::string_view name, int32_t dv, const O
   const size_t qp = line.find('"', np + name.size() + 2);
   Require(qp != line.npos, "a value without its closing quote was accepted");
   const std::string newText = std::string(name) + "=\"" + updated + "\"";
-  Require(ChangedOnlyAttributeText(line, outcome.line, np, line.substr(np, qp - np + 1), newText),
+  Require(ChangedOnlyAttributeText(line, outcome.line, np, line.substr(np, qp - np + 1),
+                                   name.size(), newText),
           "the line changed outside the attribute's text");
 
   // Snapping moves a value by less than half a step; both texts carry 15

@@ -5,8 +5,22 @@
 #include "numbers/FormatDecimal.h"
 #include "numbers/ParseDecimal.h"
 #include "snapping/Grid.h"
+#include "snapping/NameBounds.h"
 
 namespace vorlo {
+
+namespace {
+
+// First occurrence of needle at or after from whose first nameSize
+// characters are a name of their own.
+size_t FindWholeName(std::u16string_view line, std::u16string_view needle, size_t nameSize,
+                     size_t from) {
+  size_t at = line.find(needle, from);
+  while (at != line.npos && !IsWholeName(line, at, nameSize)) at = line.find(needle, at + 1);
+  return at;
+}
+
+} // namespace
 
 size_t FindChar(std::u16string_view text, char16_t ch, size_t start) {
   if (start < 1 || start > text.size()) return 0;
@@ -18,7 +32,7 @@ std::u16string FixValue(std::u16string_view line, std::u16string_view name, int3
                         const NumberFormat& format, LogSink& log, uint64_t* changedValues) {
   if (divisor == 0) throw DivisionByZero();
   const Grid grid = MakeGrid(divisor);
-  const size_t found = line.find(name);
+  const size_t found = FindWholeName(line, name, name.size(), 0);
   if (found == line.npos) return std::u16string(line);
   const size_t nameStart = found + 1;
   // The two characters after the name stand for =" and are not examined.
@@ -41,7 +55,8 @@ std::u16string FixValue(std::u16string_view line, std::u16string_view name, int3
   newText.append(u"=\"").append(updated).append(u"\"");
   std::u16string result;
   size_t from = 0;
-  for (size_t at = line.find(oldText); at != line.npos; at = line.find(oldText, from)) {
+  for (size_t at = FindWholeName(line, oldText, name.size(), 0); at != line.npos;
+       at = FindWholeName(line, oldText, name.size(), from)) {
     result.append(line.substr(from, at - from)).append(newText);
     from = at + oldText.size();
     if (changedValues && newText != oldText) ++*changedValues;

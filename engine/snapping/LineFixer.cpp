@@ -6,6 +6,7 @@
 #include "numbers/ParseDecimal.h"
 #include "snapping/BytePairSearch.h"
 #include "snapping/GridPointText.h"
+#include "snapping/NameBounds.h"
 
 #include <algorithm>
 #include <bit>
@@ -35,6 +36,17 @@ size_t Find(std::string_view text, std::string_view needle, size_t from, size_t 
   return FindByBytePair(text, needle, from, pair);
 }
 
+// The next occurrence of an attribute's text, found before from, where its
+// name is again a name of its own. The byte after the name is part of the
+// text and passed where it was found: only the byte before is left to look at.
+size_t FindFurther(std::string_view text, std::string_view oldText, size_t from, size_t pair) {
+  for (;;) {
+    const size_t at = Find(text, oldText, from, pair);
+    if (at == text.npos || MayStartName(text, at)) return at;
+    from = at + 1;
+  }
+}
+
 } // namespace
 
 LineFixer::LineFixer(std::span<const Attribute> attributes, const NumberFormat& format,
@@ -58,24 +70,30 @@ void LineFixer::Fix(std::string& line) {
   for (const Target& target : targets_) FixAttribute(line, target);
 }
 
-// First occurrence of name. Attribute names share their first letter with
-// every other attribute of a line (m11 ... m43), so the scan looks for the
-// first two bytes together, from where the line first holds them. A line
-// changes only from a name's first occurrence on, and the name itself stays,
-// so that place holds for every later name with the same two bytes.
+// First occurrence of name as a name of its own. Attribute names share
+// their first letter with every other attribute of a line (m11 ... m43), so
+// the scan looks for the first two bytes together, from where the line first
+// holds them, look-alikes included. A line changes only from a name's first
+// occurrence on, and the name itself stays, so that place holds for every
+// later name with the same two bytes.
 size_t LineFixer::FindName(std::string_view text, std::string_view name) {
+  size_t at;
   if (name.size() < 2) {
     pairFirst_ = 0;
     pairSecond_ = 0;
     pairFrom_ = 0;
-    return text.find(name);
+    at = text.find(name);
+  } else {
+    if (pairFirst_ != name[0] || pairSecond_ != name[1]) {
+      pairFirst_ = name[0];
+      pairSecond_ = name[1];
+      pairFrom_ = FindByBytePair(text, name.substr(0, 2), 0, 0);
+    }
+    if (pairFrom_ == text.npos) return text.npos;
+    at = FindByBytePair(text, name, pairFrom_, 0);
   }
-  if (pairFirst_ != name[0] || pairSecond_ != name[1]) {
-    pairFirst_ = name[0];
-    pairSecond_ = name[1];
-    pairFrom_ = FindByBytePair(text, name.substr(0, 2), 0, 0);
-  }
-  return pairFrom_ == text.npos ? text.npos : FindByBytePair(text, name, pairFrom_, 0);
+  while (at != text.npos && !IsWholeName(text, at, name.size())) at = Find(text, name, at + 1, 0);
+  return at;
 }
 
 void LineFixer::FixAttribute(std::string& line, const Target& target) {
@@ -148,6 +166,7 @@ void LineFixer::FixAttribute(std::string& line, const Target& target) {
   // after it: "1=" is far rarer in a line than "m4".
   const size_t pair = name.empty() ? 0 : name.size() - 1;
   // Nearly always the only occurrence: the line is changed where it stands.
+  // A further one may be a look-alike, which the loop below leaves as it is.
   if (Find(text, oldText, nameAt + oldText.size(), pair) == text.npos) {
     line.replace(nameAt + name.size(), oldText.size() - name.size(), newTail);
     ++changedValues_;
@@ -155,7 +174,7 @@ void LineFixer::FixAttribute(std::string& line, const Target& target) {
   }
   scratch_.clear();
   size_t from = 0;
-  for (size_t at = nameAt; at != text.npos; at = Find(text, oldText, from, pair)) {
+  for (size_t at = nameAt; at != text.npos; at = FindFurther(text, oldText, from, pair)) {
     scratch_.append(text.data() + from, at - from);
     scratch_.append(name).append(newTail);
     from = at + oldText.size();

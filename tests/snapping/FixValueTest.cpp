@@ -138,17 +138,17 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{u"<t m41=\"0.31\" m41:\"0.31\"/>", u"<t m41=\"0.3\" m41:\"0.31\"/>",
                     LogLine(u"m41", u"0.31", u"0.3")}));
 
-// The two characters after the name are not looked at; the new text always
-// has =" there.
+// Of the two characters after the name, only the first is looked at, and
+// only for whether it goes on with the name; the new text has =" there.
 INSTANTIATE_TEST_SUITE_P(
     UnexaminedCharacters, ReplacesAttributeText,
     ::testing::Values(
         ReplaceCase{u"<t m41:\"12\" x m41:\"12\"/>", u"<t m41=\"12\" x m41=\"12\"/>",
                     LogLine(u"m41", u"12", u"12")},
         ReplaceCase{u"<t m41 \"5\"/>", u"<t m41=\"5\"/>", LogLine(u"m41", u"5", u"5")},
-        ReplaceCase{u"m41ab0.31\"", u"m41=\"0.3\"", LogLine(u"m41", u"0.31", u"0.3")},
+        ReplaceCase{u"m41#b0.31\"", u"m41=\"0.3\"", LogLine(u"m41", u"0.31", u"0.3")},
         // The first occurrence counts, even inside another value.
-        ReplaceCase{u"<t id=\"m41x12\" m41=\"0.31\"/>", u"<t id=\"m41=\"2\" m41=\"0.31\"/>",
+        ReplaceCase{u"<t id=\"m41 12\" m41=\"0.31\"/>", u"<t id=\"m41=\"2\" m41=\"0.31\"/>",
                     LogLine(u"m41", u"2", u"2")}));
 
 TEST(FixValue, AbsentOrDifferentlyCasedNameLeavesLineAndLog) {
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailCase{u"<t m41=\"1,5\"/>", u"'1,5' is not a valid floating point value"},
                       FailCase{u"<t m41=\" 1.5 x\"/>",
                                u"' 1.5 x' is not a valid floating point value"},
-                      FailCase{u"<t name=\"xm41y\" m41=\"0.31\"/>",
+                      FailCase{u"<t name=\"m41-\" m41=\"0.31\"/>",
                                u"' m41=' is not a valid floating point value"}));
 
 struct ArithmeticCase {

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace vorlo {
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     SearchCarriedOver, InPlaceMatchesDecoded,
     ::testing::Values("<t m42=\"1.01\" m43=\"2.04\" m41=\"0.96\"/>",
-                      "<t m41m42.51\" m42=\"0.29\" m43=\"1.5\"/>",
+                      "<t m41 m42.51\" m42=\"0.29\" m43=\"1.5\"/>",
                       "m41=\"0.96\" m41=\"0.96\" m42=\"0.29\" m42=\"0.29\" m43=\"1.5\"m43=\"1.5\"",
                       "m4m4m41=\"1.01\"m43=\"2.02\"m42=\"0.39\"m41=\"1.01\"",
                       "m41=\"0.96\" 1=\"5\" m42=\"0.29\" 2=\"0.29\" m43", "m4", "m43=\"0.31\"",
@@ -121,6 +123,87 @@ INSTANTIATE_TEST_SUITE_P(
                       "m41=\"0.05\" m42=\"0.1\" m43=\"1e-300\"",
                       "m41=\"-0.04\" m42=\"0.04\" m43=\"99999999.96\"",
                       "m41=\"1E308\" m42=\"0\" m43=\"0\""));
+
+// An attribute's name counts only where it is not part of a longer name, in
+// the search and in the replacement alike, in both forms.
+struct WholeNameCase {
+  std::string line;
+  std::string expected;
+  std::vector<std::string> log;
+  uint64_t changedValues;
+};
+
+void PrintTo(const WholeNameCase& c, std::ostream* out) {
+  *out << c.line;
+}
+
+std::string LogLine(std::string_view name, std::string_view original, std::string_view updated) {
+  return "  Value: " + std::string(name) + ", Original: " + std::string(original) +
+         ", Updated: " + std::string(updated);
+}
+
+// The line's m41 snapped from original to updated, its text replaced changed
+// times; no m42 or m43 in the line.
+WholeNameCase M41(std::string line, std::string expected, std::string_view original,
+                  std::string_view updated, uint64_t changed = 1) {
+  return {std::move(line), std::move(expected), {LogLine("m41", original, updated)}, changed};
+}
+
+// A look-alike of m41 before the real one, with a value of its own.
+WholeNameCase SkipsLookAlike(const std::string& lookAlike) {
+  return M41("<t " + lookAlike + "=\"0.31\" m41=\"0.96\"/>",
+             "<t " + lookAlike + "=\"0.31\" m41=\"1\"/>", "0.96", "1");
+}
+
+class FindsWholeNames : public ::testing::TestWithParam<WholeNameCase> {};
+
+TEST_P(FindsWholeNames, InBothForms) {
+  const WholeNameCase& c = GetParam();
+  for (const Outcome& outcome :
+       {InPlace(c.line, kTranslation), ViaDecodedText(c.line, kTranslation)}) {
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.line, c.expected);
+    EXPECT_EQ(outcome.log, c.log);
+    EXPECT_EQ(outcome.changedValues, c.changedValues);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookAlikes, FindsWholeNames,
+    ::testing::Values(
+        WholeNameCase{
+            "<translation xm41=\"1.0000001\" m41=\"5.0000001\" m42=\"2\" m43=\"3\"/>",
+            "<translation xm41=\"1.0000001\" m41=\"5\" m42=\"2\" m43=\"3\"/>",
+            {LogLine("m41", "5.0000001", "5"), LogLine("m42", "2", "2"), LogLine("m43", "3", "3")},
+            1},
+        SkipsLookAlike("Qm41"), SkipsLookAlike("7m41"), SkipsLookAlike("_m41"),
+        SkipsLookAlike("-m41"), SkipsLookAlike(".m41"), SkipsLookAlike(":m41"),
+        SkipsLookAlike("m41x"), SkipsLookAlike("m41Z"), SkipsLookAlike("m410"),
+        SkipsLookAlike("m41_")));
+
+// What may stand before and after a name; bytes beyond ASCII are no letters.
+INSTANTIATE_TEST_SUITE_P(
+    NameBounds, FindsWholeNames,
+    ::testing::Values(
+        M41("<t xm41=\"0.31\"m41=\"0.96\"/>", "<t xm41=\"0.31\"m41=\"1\"/>", "0.96", "1"),
+        M41("<t xm41=\"0.31\" <m41=\"0.96\"/>", "<t xm41=\"0.31\" <m41=\"1\"/>", "0.96", "1"),
+        M41("<t xm41=\"0.31\" \xE9m41=\"0.96\"/>", "<t xm41=\"0.31\" \xE9m41=\"1\"/>", "0.96", "1"),
+        // The two characters after the name are still not examined.
+        M41("<t xm41=\"0.31\" m41:\"0.96\"/>", "<t xm41=\"0.31\" m41=\"1\"/>", "0.96", "1"),
+        M41("<t xm41=\"0.31\" m41 \"0.96\"/>", "<t xm41=\"0.31\" m41=\"1\"/>", "0.96", "1"),
+        // A name inside an earlier value still counts.
+        M41("<t note=\"xm41=1 m41 12\" m41=\"0.31\"/>", "<t note=\"xm41=1 m41=\"2\" m41=\"0.31\"/>",
+            "2", "2")));
+
+// A look-alike with the same text as the attribute keeps it; identical texts
+// of the name itself are all replaced.
+INSTANTIATE_TEST_SUITE_P(
+    Replacement, FindsWholeNames,
+    ::testing::Values(
+        M41("<t xm41=\"0.31\" m41=\"0.31\"/>", "<t xm41=\"0.31\" m41=\"0.3\"/>", "0.31", "0.3"),
+        M41("m41=\"0.31\" xm41=\"0.31\"", "m41=\"0.3\" xm41=\"0.31\"", "0.31", "0.3"),
+        M41("m41=\"0.31\" _m41=\"0.31\" \"m41=\"0.31\" m41=\"0.31\"x",
+            "m41=\"0.3\" _m41=\"0.31\" \"m41=\"0.3\" m41=\"0.3\"x", "0.31", "0.3", 3)));
 
 // Other grids than the modes' and other names: a search carried through a
 // line whose names begin with other bytes in between (a shorter replacement
