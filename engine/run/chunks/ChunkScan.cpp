@@ -24,7 +24,6 @@ struct Pass {
   size_t lineFeeds = 0;
   bool loneCr = false;
   bool inStones = false;
-  TextCheck check;
 };
 
 // The pass looks closer only at LF, CR and ">", one to three a line in a
@@ -69,12 +68,9 @@ private:
         lineFeeds_[pass_.lineFeeds] = static_cast<uint32_t>(at);
       }
       ++pass_.lineFeeds;
-      pass_.check.LineFeed(at > 0 && bytes_[at - 1] == '\0');
-      if (at + 1 < bytes_.size()) pass_.check.Next(bytes_[at + 1]);
       break;
     case kCarriageReturn:
       pass_.loneCr |= IsLoneCr(bytes_, at);
-      if (at + 1 < bytes_.size()) pass_.check.CrFollowedBy(bytes_[at + 1]);
       break;
     case '>':
       if (at >= lookedAt_ && at + 1 >= kTagEnd.size() &&
@@ -103,6 +99,32 @@ private:
   size_t lookedAt_ = 0; // lines before this have had their tags followed
 };
 
+// What the bytes show beside their lines, taken after the first pass: the
+// LFs only until they settle it, the CRs only where one is not part of a
+// CR LF. The first LF after the chunk's start has an LF or nothing before it.
+TextCheck CheckText(std::string_view bytes, std::span<const uint32_t> lineFeeds, bool loneCr) {
+  TextCheck check;
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const char* lineFeed = nullptr;
+  for (size_t i = 0; !check.LineEndsSettled(); ++i) {
+    lineFeed = i < lineFeeds.size() ? begin + lineFeeds[i]
+                                    : FindLineFeed(lineFeed != nullptr ? lineFeed + 1 : begin, end);
+    if (lineFeed == nullptr) break;
+    check.LineFeed(lineFeed != begin && lineFeed[-1] == '\0');
+    if (lineFeed + 1 != end) check.Next(lineFeed[1]);
+  }
+  if (loneCr) {
+    for (const char* cr = begin; (cr = static_cast<const char*>(std::memchr(
+                                      cr, kCarriageReturn, static_cast<size_t>(end - cr)))) &&
+                                 cr + 1 != end;
+         ++cr) {
+      check.CrFollowedBy(cr[1]);
+    }
+  }
+  return check;
+}
+
 } // namespace
 
 ChunkScan ScanChunk(std::string_view bytes, bool inStones, std::span<uint32_t> lineFeeds,
@@ -115,14 +137,14 @@ ChunkScan ScanChunk(std::string_view bytes, bool inStones, std::span<uint32_t> l
     // Without such CRs a line's text is its bytes but a CR before the LF, so
     // a line holds a section tag only where its bytes hold "stones>"; lines
     // that hold neither tag leave the state as it was.
-    return {lines, pass.inStones, noted, pass.check};
+    return {lines, pass.inStones, noted, CheckText(bytes, lineFeeds.first(noted), false)};
   }
   // A CR inside a line leaves its text and may join a tag there: every line
   // is looked at as the work on it will see it.
   for (WholeLines each(bytes); !each.AtEnd();) {
     inStones = InStonesAfter(FindTags(LineText(each.Next(), spare)), inStones);
   }
-  return {lines, inStones, noted, pass.check};
+  return {lines, inStones, noted, CheckText(bytes, lineFeeds.first(noted), true)};
 }
 
 } // namespace vorlo

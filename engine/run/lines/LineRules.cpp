@@ -16,35 +16,10 @@ void AppendLineText(std::string_view bytes, LineBuffer& line) {
   }
 }
 
-namespace {
-
-// Whether the line's bytes hold a CR before their last byte: only then is
-// their text not the bytes themselves.
-bool CrInside(std::string_view bytes) {
-  if (!bytes.empty() && bytes.back() == kCarriageReturn) bytes.remove_suffix(1);
-  return std::memchr(bytes.data(), kCarriageReturn, bytes.size()) != nullptr;
-}
-
-std::string_view Copied(std::string_view bytes, LineBuffer& spare) {
+std::string_view CopiedLineText(std::string_view bytes, LineBuffer& spare) {
   spare.Clear();
   AppendLineText(bytes, spare);
   return spare.View();
-}
-
-} // namespace
-
-std::string_view LineText(std::string_view bytes, LineBuffer& spare) {
-  if (CrInside(bytes)) return Copied(bytes, spare);
-  return bytes.substr(0, bytes.size() - (!bytes.empty() && bytes.back() == kCarriageReturn));
-}
-
-std::string_view LineText(std::string_view bytes, LineBuffer& spare, TextCheck& check) {
-  if (CrInside(bytes)) {
-    check.LinePiece(bytes);
-    check.LineEnd();
-    return Copied(bytes, spare);
-  }
-  return bytes.substr(0, bytes.size() - (!bytes.empty() && bytes.back() == kCarriageReturn));
 }
 
 void TextCheck::LinePiece(std::string_view piece) {

@@ -35,9 +35,23 @@ inline size_t WholeLinesSize(std::string_view bytes) {
   return lineFeed != bytes.npos ? lineFeed + 1 : 0;
 }
 
+// How many of a line's bytes stay its text when no CR stands before its last
+// byte: all but a last CR.
+inline size_t TextSize(std::string_view bytes) {
+  return bytes.size() - (!bytes.empty() && bytes.back() == kCarriageReturn ? 1 : 0);
+}
+
+// The copy of a line's text without its CRs, in spare.
+std::string_view CopiedLineText(std::string_view bytes, LineBuffer& spare);
+
 // The text of a line's bytes, its LF left out: the bytes where they lie when
 // no CR but a last one is among them, else their copy without CRs in spare.
-std::string_view LineText(std::string_view bytes, LineBuffer& spare);
+// Inline: it runs for every line.
+inline std::string_view LineText(std::string_view bytes, LineBuffer& spare) {
+  const size_t size = TextSize(bytes);
+  if (std::memchr(bytes.data(), kCarriageReturn, size) == nullptr) return bytes.substr(0, size);
+  return CopiedLineText(bytes, spare);
+}
 
 // Appends the text of a part of a line: its bytes without CRs.
 void AppendLineText(std::string_view bytes, LineBuffer& line);
@@ -67,6 +81,7 @@ public:
   // An LF of the text, with whether a NUL comes right before it; then the
   // byte after it through Next, or End.
   void LineFeed(bool nulBefore) {
+    if (LineEndsSettled()) return;
     ++lineFeeds_;
     nulBeforeEvery_ &= nulBefore;
     lineFeedPending_ = true;
@@ -76,6 +91,10 @@ public:
     if (lineFeedPending_) nulAfterEvery_ &= byte == '\0';
     lineFeedPending_ = false;
   }
+  // Once an LF has a byte other than NUL on each side, no later LF can make
+  // the line ends UTF-16's; nearly every text settles it at its first LF.
+  bool LineEndsSettled() const { return !nulBeforeEvery_ && !nulAfterEvery_; }
+
   // The text ends: at the end of the bytes, or at a 0x1A.
   void End() {
     if (lineFeedPending_) nulAfterEvery_ = false;
@@ -105,7 +124,13 @@ private:
 };
 
 // As LineText for a whole line, telling check of the CRs in it.
-std::string_view LineText(std::string_view bytes, LineBuffer& spare, TextCheck& check);
+inline std::string_view LineText(std::string_view bytes, LineBuffer& spare, TextCheck& check) {
+  const size_t size = TextSize(bytes);
+  if (std::memchr(bytes.data(), kCarriageReturn, size) == nullptr) return bytes.substr(0, size);
+  check.LinePiece(bytes);
+  check.LineEnd();
+  return CopiedLineText(bytes, spare);
+}
 
 // Past the 0x1A that ends the text, only more of them and line ends may
 // follow; any other byte is text that reading would lose.
