@@ -32,6 +32,8 @@ DivisionByZero::DivisionByZero() : Error(u"Floating point division by zero") {}
 
 FloatOverflow::FloatOverflow() : Error(u"Floating point overflow") {}
 
+InputChanged::InputChanged() : Error(u"The file changed while it was being read") {}
+
 OutOfMemory::OutOfMemory() : Error(u"Out of memory") {}
 
 Cancelled::Cancelled() : Error(u"Cancelled: nothing was written.") {}

@@ -53,6 +53,13 @@ public:
   using Error::Error;
 };
 
+// The input was written to while the run read it, so that what was read may
+// be neither the file before nor after.
+class InputChanged : public Error {
+public:
+  InputChanged();
+};
+
 // Memory ran out; the run ends as on any other error.
 class OutOfMemory : public Error {
 public:

@@ -34,6 +34,28 @@ std::string Counted(std::string_view caption, int32_t count) {
   return std::string(caption).append(digits, IntegerTo(digits, count));
 }
 
+// The input as the run reads it, counting what it takes.
+class CountedInput final : public ByteSource {
+public:
+  explicit CountedInput(InputFile& file) : file_(file) {}
+  size_t Read(char* into, size_t size) override {
+    const size_t read = file_.Read(into, size);
+    count_ += read;
+    return read;
+  }
+  uint64_t Count() const { return count_; }
+
+private:
+  InputFile& file_;
+  uint64_t count_ = 0;
+};
+
+// Reading ends at the end of the file: what was read must be all the file
+// held when it was opened, and the file must still be as it was then.
+void ExpectUnchanged(const CountedInput& read, const InputFile& input) {
+  if (read.Count() != input.Size() || input.ChangedSinceOpened()) throw InputChanged();
+}
+
 unsigned Workers(unsigned jobs) {
   if (jobs != 0) return jobs;
   const unsigned cores = std::thread::hardware_concurrency();
@@ -52,18 +74,30 @@ RunCounts CopyAll(InputFile& input, OutputFile* output, const Mode& mode, const 
   ProgressPacer pacer(host, input.Size());
   const CopyTarget target{output, host, stop, pacer};
   const unsigned workers = Workers(jobs);
-  // Chunks are cut at the bytes of line ends and tags, which is sound only
-  // where lines can be worked on as bytes.
-  if (workers > 1 && input.Size() / chunkSize >= kChunksForThreads && WorksOnBytes(codePage)) {
-    const ChunkedText chunked =
-        CopyLinesInChunks(input, mode, codePage, target, workers, chunkSize);
-    chunked.check.Refuse();
-    return chunked.counts;
+  CountedInput read(input);
+  const auto copy = [&]() -> CopiedRun {
+    // Chunks are cut at the bytes of line ends and tags, which is sound only
+    // where lines can be worked on as bytes.
+    if (workers > 1 && input.Size() / chunkSize >= kChunksForThreads && WorksOnBytes(codePage)) {
+      return CopyLinesInChunks(read, mode, codePage, target, workers, chunkSize);
+    }
+    LineWork work(mode, codePage, host);
+    const CopiedText copied = CopyLines(read, {}, work, target);
+    return {{copied.lines, work.TranslationLines(), work.ChangedValues()}, copied.check};
+  };
+  CopiedRun copied;
+  try {
+    copied = copy();
+  } catch (const Cancelled&) {
+    throw;
+  } catch (const Error&) {
+    // A line that a write to the file cut short fails as the change it is.
+    if (input.ChangedSinceOpened()) throw InputChanged();
+    throw;
   }
-  LineWork work(mode, codePage, host);
-  const CopiedText copied = CopyLines(input, {}, work, target);
+  ExpectUnchanged(read, input);
   copied.check.Refuse();
-  return {copied.lines, work.TranslationLines(), work.ChangedValues()};
+  return copied.counts;
 }
 
 } // namespace

@@ -40,8 +40,8 @@ void Emit(const Chunk& chunk, const CopyTarget& target) {
 
 } // namespace
 
-ChunkedText CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage& codePage,
-                              const CopyTarget& target, unsigned workers, size_t chunkSize) {
+CopiedRun CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage& codePage,
+                            const CopyTarget& target, unsigned workers, size_t chunkSize) {
   ChunkPool pool(input, workers, chunkSize, mode, codePage, target.output != nullptr);
 
   uint32_t translationLines = 0;

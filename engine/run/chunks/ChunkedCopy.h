@@ -13,16 +13,18 @@
 
 namespace vorlo {
 
-struct ChunkedText {
+// What copying a run's lines found: its counts, and what the whole text
+// showed beside its lines.
+struct CopiedRun {
   RunCounts counts;
-  TextCheck check; // what the whole text showed
+  TextCheck check;
 };
 
 // As CopyLines from the input's start, with up to workers threads and chunks
 // of chunkSize bytes. Input that the reading rules must see line by line (a
 // 0x1A, a line longer than a chunk, no LF at all) is copied in order from
 // the chunk it is in.
-ChunkedText CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage& codePage,
-                              const CopyTarget& target, unsigned workers, size_t chunkSize);
+CopiedRun CopyLinesInChunks(ByteSource& input, const Mode& mode, const CodePage& codePage,
+                            const CopyTarget& target, unsigned workers, size_t chunkSize);
 
 } // namespace vorlo
