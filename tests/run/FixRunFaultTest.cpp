@@ -294,7 +294,7 @@ TEST_F(FixRunFault, InputNotARegularFile) {
     EXPECT_EQ(host.log, std::vector<std::string>{Opened(input)});
   }
   EXPECT_EQ(Entries(folder.Path()), before);
-  EXPECT_FALSE(fs::exists("/dev/_updated_KK_1.ztq"));
+  EXPECT_FALSE(fs::exists("/dev/null_updated_KK_1.ztq"));
 #endif
 }
 
