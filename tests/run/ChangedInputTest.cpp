@@ -63,6 +63,9 @@ protected:
 
 TEST_P(ChangedInput, FailsTheRunAndLeavesNothing) {
   const ChangeCase& c = GetParam();
+#ifdef _WIN32
+  if (c.change != Change::Renamed) GTEST_SKIP() << "Windows keeps writers out of an open input";
+#endif
   WriteBytes(input_, Text());
   // Long before the run, so that a write during it shows in the time even
   // where the clock ticks coarsely.
