@@ -4,6 +4,7 @@
 // blocks the look reads at once.
 #include "run/chunks/ChunkScan.h"
 
+#include "TextSource.h"
 #include "base/Errors.h"
 #include "run/lines/LineReader.h"
 #include "run/lines/LineRules.h"
@@ -24,20 +25,6 @@ struct Lines {
   std::vector<uint32_t> lineFeeds;
 };
 
-class Bytes final : public ByteSource {
-public:
-  explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
-  size_t Read(char* into, size_t size) override {
-    const size_t part = std::min(size, bytes_.size());
-    bytes_.copy(into, part);
-    bytes_.remove_prefix(part);
-    return part;
-  }
-
-private:
-  std::string_view bytes_;
-};
-
 // The message a text would be refused with, "" for none.
 std::string Refusal(const TextCheck& check) {
   try {
@@ -49,7 +36,7 @@ std::string Refusal(const TextCheck& check) {
 }
 
 std::string RefusalLineByLine(std::string_view bytes) {
-  Bytes source(bytes);
+  TextSource source(bytes);
   LineReader reader(source, 5);
   while (!reader.AtEnd()) reader.ReadLine();
   return Refusal(reader.Finish());

@@ -6,6 +6,7 @@
 #include "RunFixture.h"
 #ifndef _WIN32
 #include "ScopedLimit.h"
+#include "TextSource.h"
 #endif
 #include "base/Windows1252.h"
 #include "run/chunks/ChunkedCopy.h"
@@ -269,21 +270,6 @@ TEST_F(ChunkedRun, FileTooLargeAtTheSameLine) {
   ::sigaction(SIGXFSZ, &saved, nullptr);
 #endif
 }
-
-// Bytes handed out as a file's would be.
-class TextSource final : public ByteSource {
-public:
-  explicit TextSource(std::string_view text) : text_(text) {}
-  size_t Read(char* into, size_t size) override {
-    const size_t part = std::min(size, text_.size());
-    text_.copy(into, part);
-    text_.remove_prefix(part);
-    return part;
-  }
-
-private:
-  std::string_view text_;
-};
 
 // An input that ends within its first chunk, as a file that shrank after it
 // was opened does: its one line lacks an LF, and lone CRs in it would join
