@@ -1,5 +1,7 @@
 #include "run/chunks/ChunkPool.h"
 
+#include "platform/Threads.h"
+
 #include <system_error>
 
 namespace vorlo {
@@ -31,7 +33,10 @@ ChunkPool::ChunkPool(ByteSource& input, unsigned workers, size_t chunkSize, cons
   threads_.reserve(workers - 1);
   try {
     for (size_t i = 1; i < works_.size(); ++i) {
-      threads_.emplace_back([this, &work = *works_[i]] { Serve(work); });
+      threads_.emplace_back([this, &work = *works_[i]] {
+        LeaveSignalsToOthers();
+        Serve(work);
+      });
     }
   } catch (const std::system_error&) {
     // Threads are a resource like any other: the run makes do with those it got.

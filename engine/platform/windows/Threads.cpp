@@ -1,0 +1,7 @@
+#include "platform/Threads.h"
+
+namespace vorlo {
+
+void LeaveSignalsToOthers() {}
+
+} // namespace vorlo
