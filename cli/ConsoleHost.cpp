@@ -53,7 +53,11 @@ bool ConsoleHost::MakeRoom(size_t size) {
 }
 
 void ConsoleHost::WriteOut(std::string_view text) {
-  if (outputError_ == 0) outputError_ = WriteText(StandardStream::Output, text);
+  if (outputError_ != 0) return;
+  // A log given up after a stop signal is dropped, not failed: the run is
+  // cancelled anyway.
+  const int error = WriteText(StandardStream::Output, text);
+  if (error != kGaveUp) outputError_ = error;
 }
 
 void ConsoleHost::Flush() {

@@ -34,7 +34,8 @@ public:
   void Report(std::string_view line);
 
   // The system's error code of the first failed write to standard output, 0
-  // when none failed; what goes there is dropped from then on.
+  // when none failed (given up after a stop signal is not failed); what goes
+  // there is dropped from then on.
   int OutputError() const { return outputError_; }
 
 private:

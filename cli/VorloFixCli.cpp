@@ -28,7 +28,8 @@ constexpr const char* kHelpIntro =
     "never changed. The log goes to standard output. Standard error gets one\n"
     "line per FILE, \"vorlofix-cli: FILE: written to OUTPUT\" or why it failed;\n"
     "the next FILE runs all the same. SIGINT, SIGTERM or SIGHUP cancels the run\n"
-    "underway, leaving no output, and the FILEs after it.\n"
+    "underway, leaving no output, and the FILEs after it; a second one ends the\n"
+    "program at once.\n"
     "\n"
     "Options:\n"
     "  -m, --mode MODE  snap onto the grid steps of MODE, named in any case:\n";

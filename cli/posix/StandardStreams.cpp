@@ -1,16 +1,94 @@
 #include "StandardStreams.h"
 
+#include "posix/StopSignalPipe.h"
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorlo {
 
+namespace {
+
+#ifdef PIPE_BUF
+constexpr size_t kPiece = PIPE_BUF;
+#else
+constexpr size_t kPiece = _POSIX_PIPE_BUF;
+#endif
+
+// After a stop signal, how long a stream may take nothing before it is given
+// up: both streams together still let the program end within a second.
+constexpr int kPatienceMs = 250;
+
+struct Stream {
+  explicit Stream(int number) : fd(number) {
+    struct stat status {};
+    const bool known = ::fstat(fd, &status) == 0;
+    waits = !known || !(S_ISREG(status.st_mode) || S_ISBLK(status.st_mode));
+    fifo = known && S_ISFIFO(status.st_mode);
+  }
+  const int fd;
+  // A pipe, a FIFO, a socket or a terminal waits on whoever is at its other
+  // end; a file or a disk does not.
+  bool waits;
+  bool fifo; // a pipe or a FIFO
+  std::atomic<bool> gaveUp{false};
+};
+
+// What a stream that poll found writable takes at once: PIPE_BUF bytes, or,
+// on Linux, a whole pipe that holds no byte unread, as a reader that keeps
+// up leaves it, so that such a reader is not slowed by small writes.
+size_t Room(const Stream& stream) {
+#if defined(F_GETPIPE_SZ)
+  int unread = -1;
+  if (stream.fifo && ::ioctl(stream.fd, FIONREAD, &unread) == 0 && unread == 0) {
+    const int size = ::fcntl(stream.fd, F_GETPIPE_SZ);
+    if (size > 0) return std::max(static_cast<size_t>(size), kPiece);
+  }
+#endif
+  return kPiece;
+}
+
+Stream& StreamOf(StandardStream stream) {
+  static Stream output(STDOUT_FILENO);
+  static Stream error(STDERR_FILENO);
+  return stream == StandardStream::Output ? output : error;
+}
+
+} // namespace
+
 // The bytes as they are: file names that are not UTF-8 come back as given.
-int WriteText(StandardStream stream, std::string_view text) {
-  const int fd = stream == StandardStream::Output ? STDOUT_FILENO : STDERR_FILENO;
+// Where the stream may wait, poll waits for it together with the stop signals'
+// pipe, and then only as much goes out as a pipe that poll found writable
+// takes at once: a signal that comes between the poll and the write cannot
+// leave the write waiting. The stream's own flags are left as they are; it is
+// shared with the program's parent.
+int WriteText(StandardStream which, std::string_view text) {
+  Stream& stream = StreamOf(which);
   while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (stream.gaveUp.load(std::memory_order_relaxed)) return kGaveUp;
+    size_t size = text.size();
+    if (stream.waits) {
+      const bool stopped = StopSignalCame();
+      pollfd ends[] = {{stream.fd, POLLOUT, 0}, {stopped ? -1 : StopSignalFd(), POLLIN, 0}};
+      const int ready = ::poll(ends, 2, stopped ? kPatienceMs : -1);
+      if (ready < 0 && errno != EINTR) return errno;
+      if (ready == 0) {
+        stream.gaveUp.store(true, std::memory_order_relaxed);
+        continue;
+      }
+      // The stop's own wake-up, or a signal: poll again, as after a stop.
+      if (ready < 0 || ends[0].revents == 0) continue;
+      size = std::min(size, Room(stream));
+    }
+    const ssize_t n = ::write(stream.fd, text.data(), size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return errno;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -214,14 +216,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeSpelling{"LastOneWins", {"-m", "GK", "--mode", "Kk"}, "KK"}),
     [](const testing::TestParamInfo<ModeSpelling>& param) { return param.param.name; });
 
-// A file large enough for the lines to be fixed on several threads gives the
-// log and the output that one thread gives.
-TEST_F(CliTest, JobsChangeNothingButSpeed) {
+// Large enough for its lines to be fixed in chunks, on more than one thread.
+std::string ChunkedInput() {
   std::string big = "<stones>\r\n";
   for (int i = 0; big.size() < 5'000'000; ++i) {
     big += "<translation m41=\"" + std::to_string(i % 1000) + ".96\" m42=\"0.29\"/>\r\n";
   }
-  Write("big.ztq", big);
+  return big;
+}
+
+// A file large enough for the lines to be fixed on several threads gives the
+// log and the output that one thread gives.
+TEST_F(CliTest, JobsChangeNothingButSpeed) {
+  Write("big.ztq", ChunkedInput());
   const ProcessResult one = Run({"--jobs", "1", "big.ztq"});
   const ProcessResult three = Run({"-j", "3", "big.ztq"});
   ASSERT_EQ(one.status, 0);
@@ -601,13 +608,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  LogUpToTheHeldLine(kHeldMidRun.log),
                                  "vorlofix-cli: a.ztq: cancelled\n",
                                  {}},
-                    // Linux delivers the pending SIGINT first, SIGTERM while it winds up.
-                    Interruption{"SecondSignalChangesNothing",
+                    // Linux delivers the pending SIGINT first; SIGTERM, sent before the
+                    // pipe is read, ends the program where it waits on it, with nothing
+                    // more written and the output, staged unnamed, gone with it.
+                    Interruption{"SecondSignalEndsAtOnce",
                                  kHeldMidRun,
                                  {Signal::Interrupt, Signal::Terminate},
-                                 130,
-                                 LogUpToTheHeldLine(kHeldMidRun.log),
-                                 "vorlofix-cli: a.ztq: cancelled\n",
+                                 143,
+                                 kHeldMidRun.log.substr(0, kHoldingPipe),
+                                 "",
                                  {}},
                     Interruption{"IntAfterTheLastLine",
                                  kHeldAfterTheLastLine,
@@ -628,6 +637,51 @@ INSTANTIATE_TEST_SUITE_P(
                                  "vorlofix-cli: b.ztq: cancelled\n",
                                  {"a_updated_KK_1.ztq"}}),
     [](const testing::TestParamInfo<Interruption>& param) { return param.param.name; });
+
+struct Abandonment {
+  std::string name;
+  std::string jobs;
+  Signal signal;
+  int status;
+  bool errorIsFull; // standard error too is a full pipe nobody reads
+};
+
+void PrintTo(const Abandonment& abandonment, std::ostream* os) {
+  *os << abandonment.name;
+}
+
+class CliUnreadTest : public CliTest, public testing::WithParamInterface<Abandonment> {};
+
+// Nobody reads the log, as with `vorlofix-cli big.ztq | sleep 1000`: the
+// program waits in a write of it when the signal comes, and must not wait on
+// after it, nor on a report nobody reads. The run ends as cancelled, leaving
+// no file.
+TEST_P(CliUnreadTest, SignalEndsTheRunWaitingOnItsReader) {
+  const Abandonment& abandonment = GetParam();
+  if (kWindows) GTEST_SKIP() << kNoSignalWhileHeld;
+  Write("big.ztq", ChunkedInput());
+  ProcessOptions options;
+  options.hold = Hold{kHoldingPipe, {}, {abandonment.signal}};
+  options.endsUnreadWithin = 10s;
+  options.errorIsFull = abandonment.errorIsFull;
+  const ProcessResult r = Run({"--jobs", abandonment.jobs, "big.ztq"}, options);
+  EXPECT_EQ(r.status, abandonment.status);
+  if (!abandonment.errorIsFull) {
+    EXPECT_EQ(r.err, "vorlofix-cli: big.ztq: cancelled\n");
+  }
+  EXPECT_EQ(Files(), std::set<std::string>{"big.ztq"});
+}
+
+// --jobs 2 works in chunks even on one core.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliUnreadTest,
+    testing::Values(Abandonment{"TermInOrder", "1", Signal::Terminate, 143, false},
+                    Abandonment{"IntInOrder", "1", Signal::Interrupt, 130, false},
+                    Abandonment{"TermInChunks", "2", Signal::Terminate, 143, false},
+                    Abandonment{"IntInChunks", "2", Signal::Interrupt, 130, false},
+                    Abandonment{"TermInOrderReportUnread", "1", Signal::Terminate, 143, true},
+                    Abandonment{"IntInChunksReportUnread", "2", Signal::Interrupt, 130, true}),
+    [](const testing::TestParamInfo<Abandonment>& param) { return param.param.name; });
 
 TEST_F(CliTest, HelpAndVersion) {
   Write("a.ztq", kInput);

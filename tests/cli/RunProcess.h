@@ -3,6 +3,7 @@
 // implementation (posix/, windows/).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -38,6 +39,13 @@ struct ProcessOptions {
   std::optional<std::uint64_t> fileSizeLimit;
   // With Capture::Separate only.
   std::optional<Hold> hold;
+  // With hold only. When set, the pipe is never read: the program is to end
+  // by itself this soon after the signals, and its standard output is not
+  // captured.
+  std::optional<std::chrono::seconds> endsUnreadWithin;
+  // With hold only: standard error into a pipe of the hold's size, full from
+  // the start and never read, instead of captured.
+  bool errorIsFull = false;
 };
 
 struct ProcessResult {
@@ -48,7 +56,8 @@ struct ProcessResult {
 
 // program: an absolute path; args: UTF-8 (on POSIX, any bytes). Throws when
 // the program cannot be started, ends without filling the pipe it is to be
-// held by, or has not ended after a minute (it is killed then).
+// held by, or has not ended after a minute or, its pipe unread, in the time
+// given after the signals (it is killed then).
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const ProcessOptions& options);
 

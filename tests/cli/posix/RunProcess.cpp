@@ -10,6 +10,7 @@
 #include <memory>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -99,7 +100,7 @@ private:
 // POSIX has no wait with a time-out for a child, nor for a pipe to fill, so
 // this polls.
 template <typename Condition>
-void Await(Condition done, Clock::time_point deadline, const char* timedOut) {
+void Await(Condition done, Clock::time_point deadline, const std::string& timedOut) {
   for (auto pause = 1ms; !done(); pause = std::min(2 * pause, 50ms)) {
     if (Clock::now() > deadline) throw std::runtime_error(timedOut);
     std::this_thread::sleep_for(pause);
@@ -126,6 +127,14 @@ std::pair<Fd, Fd> HoldingPipe(size_t size) {
   }
 #endif
   throw std::runtime_error("a pipe cannot be made " + std::to_string(size) + " bytes here");
+}
+
+// The pipe's every byte taken, by one write that fits it.
+void Fill(int writeEnd, size_t size) {
+  const std::string filler(size, '.');
+  if (::write(writeEnd, filler.data(), size) != static_cast<ssize_t>(size)) {
+    throw std::runtime_error("filling a pipe failed");
+  }
 }
 
 std::string ReadToEnd(int fd, Clock::time_point deadline) {
@@ -160,6 +169,10 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   const File err(std::tmpfile());
   if (!out || !err) throw std::runtime_error("tmpfile failed");
   auto [heldOut, heldIn] = options.hold ? HoldingPipe(options.hold->pipeSize) : std::pair<Fd, Fd>();
+  const bool errorIsFull = options.hold && options.errorIsFull;
+  auto [fullErrOut, fullErrIn] =
+      errorIsFull ? HoldingPipe(options.hold->pipeSize) : std::pair<Fd, Fd>();
+  if (errorIsFull) Fill(fullErrIn.Get(), options.hold->pipeSize);
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -177,7 +190,8 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
       int ends[2];
       outFd = ::pipe(ends) == 0 && ::close(ends[0]) == 0 ? ends[1] : -1;
     }
-    const int errFd = capture == Capture::Merged ? outFd : ::fileno(err.get());
+    int errFd = capture == Capture::Merged ? outFd : ::fileno(err.get());
+    if (errorIsFull) errFd = fullErrIn.Get();
     if (outFd < 0 || ::dup2(outFd, STDOUT_FILENO) < 0 || ::dup2(errFd, STDERR_FILENO) < 0 ||
         ::chdir(workDir.c_str()) != 0 ||
         (options.fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)) {
@@ -192,6 +206,9 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   if (options.hold) {
     // Only the program may write, so that the pipe ends with it.
     heldIn.Close();
+    // The full pipe's read end stays open, so that a write there waits
+    // instead of failing.
+    fullErrIn.Close();
     const size_t full = options.hold->pipeSize;
     Await(
         [&] {
@@ -201,12 +218,19 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
         deadline, "the program did not fill the pipe within a minute");
     if (options.hold->whileHeld) options.hold->whileHeld();
     for (const Signal signal : options.hold->signals) child.Send(Number(signal));
-    result.out = ReadToEnd(heldOut.Get(), deadline);
+    if (const auto within = options.endsUnreadWithin) {
+      const auto seconds = std::to_string(within->count());
+      Await([&] { return (wstatus = child.Ended()).has_value(); },
+            std::min(deadline, Clock::now() + *within),
+            "the program did not end within " + seconds + " s of the signals and was killed");
+    } else {
+      result.out = ReadToEnd(heldOut.Get(), deadline);
+    }
   }
-  Await([&] { return (wstatus = child.Ended()).has_value(); }, deadline, kNotEnded);
+  if (!wstatus) Await([&] { return (wstatus = child.Ended()).has_value(); }, deadline, kNotEnded);
   result.status = WIFEXITED(*wstatus) ? WEXITSTATUS(*wstatus) : -WTERMSIG(*wstatus);
   if (!options.hold) result.out = ReadAll(out.get());
-  result.err = ReadAll(err.get());
+  if (!errorIsFull) result.err = ReadAll(err.get());
   return result;
 }
 
