@@ -31,26 +31,35 @@ struct Stream {
   explicit Stream(int number) : fd(number) {
     struct stat status {};
     const bool known = ::fstat(fd, &status) == 0;
-    waits = !known || !(S_ISREG(status.st_mode) || S_ISBLK(status.st_mode));
     fifo = known && S_ISFIFO(status.st_mode);
+    waits = !known || fifo || S_ISSOCK(status.st_mode) || ::isatty(fd) == 1;
   }
   const int fd;
   // A pipe, a FIFO, a socket or a terminal waits on whoever is at its other
-  // end; a file or a disk does not.
+  // end; a file, a disk or a device such as /dev/null does not.
   bool waits;
   bool fifo; // a pipe or a FIFO
   std::atomic<bool> gaveUp{false};
 };
 
 // What a stream that poll found writable takes at once: PIPE_BUF bytes, or,
-// on Linux, a whole pipe that holds no byte unread, as a reader that keeps
-// up leaves it, so that such a reader is not slowed by small writes.
+// on Linux, the pages of a pipe that its unread bytes leave free, so that a
+// reader that keeps up, even loosely, is not slowed by small writes. Unread
+// bytes hold at most one page more than they fill, where the first is partly
+// read.
 size_t Room(const Stream& stream) {
 #if defined(F_GETPIPE_SZ)
   int unread = -1;
-  if (stream.fifo && ::ioctl(stream.fd, FIONREAD, &unread) == 0 && unread == 0) {
+  if (stream.fifo && ::ioctl(stream.fd, FIONREAD, &unread) == 0 && unread >= 0) {
+    const long page = ::sysconf(_SC_PAGESIZE);
     const int size = ::fcntl(stream.fd, F_GETPIPE_SZ);
-    if (size > 0) return std::max(static_cast<size_t>(size), kPiece);
+    if (page > 0 && size > 0) {
+      const auto pageSize = static_cast<size_t>(page);
+      const size_t held =
+          unread == 0 ? 0 : (static_cast<size_t>(unread) + pageSize - 1) / pageSize + 1;
+      const size_t pages = static_cast<size_t>(size) / pageSize;
+      if (pages > held) return std::max((pages - held) * pageSize, kPiece);
+    }
   }
 #endif
   return kPiece;
