@@ -4,9 +4,9 @@
 // longer than a chunk, before, at and after failing lines. Both runs must
 // give the same output bytes, log, counts and error.
 #include "RunFixture.h"
+#include "TextSource.h"
 #ifndef _WIN32
 #include "ScopedLimit.h"
-#include "TextSource.h"
 #endif
 #include "base/Windows1252.h"
 #include "run/chunks/ChunkedCopy.h"
