@@ -42,7 +42,7 @@ void TextCheck::LinePiece(std::string_view piece) {
 void TextCheck::Add(const TextCheck& later) {
   crJoins_ |= later.crJoins_;
   crPending_ = later.crPending_;
-  lineFeeds_ += later.lineFeeds_;
+  lineFeedSeen_ |= later.lineFeedSeen_;
   nulBeforeEvery_ &= later.nulBeforeEvery_;
   nulAfterEvery_ &= later.nulAfterEvery_;
   lineFeedPending_ = later.lineFeedPending_;
@@ -53,7 +53,7 @@ void TextCheck::Refuse() const {
   if (textPastEnd_) {
     throw InputRefused(u"Text follows the end-of-file character (0x1A) and would be lost");
   }
-  if (lineFeeds_ > 0 && (nulBeforeEvery_ || nulAfterEvery_)) {
+  if (lineFeedSeen_ && (nulBeforeEvery_ || nulAfterEvery_)) {
     throw InputRefused(u"The file is UTF-16 text and cannot be read as a ZTQ file");
   }
   if (crJoins_) throw InputRefused(u"Lines end in CR alone and would be joined into one");

@@ -82,7 +82,7 @@ public:
   // byte after it through Next, or End.
   void LineFeed(bool nulBefore) {
     if (LineEndsSettled()) return;
-    ++lineFeeds_;
+    lineFeedSeen_ = true;
     nulBeforeEvery_ &= nulBefore;
     lineFeedPending_ = true;
   }
@@ -116,7 +116,7 @@ public:
 private:
   bool crPending_ = false; // the last piece ended in CR
   bool crJoins_ = false;
-  uint64_t lineFeeds_ = 0;
+  bool lineFeedSeen_ = false;
   bool nulBeforeEvery_ = true;
   bool nulAfterEvery_ = true;
   bool lineFeedPending_ = false;
