@@ -1,8 +1,14 @@
-// Drives the main window as a user would: real widgets, the real open-file
-// dialog and error report, real files in a temporary folder. The executable is
-// named VorloFix.<something>, so the report's caption is the program's own.
+// Drives the main window as a user would: real widgets found by their names,
+// the real open-file dialog and error report, real files in a temporary
+// folder. What the window does is its core's, tested there; this shows what
+// only the widgets can. The executable is named VorloFix.<something>, so the
+// report's caption is the program's own.
+#include "LogView.h"
 #include "MainWindow.h"
+#include "RadioGroup.h"
 #include "ReportingApplication.h"
+#include "core/FixFunction.h"
+#include "core/log/LogStore.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -10,10 +16,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,29 +35,39 @@
 
 namespace {
 
-// The mode a window's next run takes, as the user knows it.
-struct ModeView {
-  QString tag;
-  int32_t xyDivisor;
-  int32_t zDivisor;
-  bool operator==(const ModeView&) const = default;
-};
+constexpr int kRunTimeoutMs = 20000;
+constexpr qint64 kDialogTimeoutMs = 10000;
 
-ModeView ModeOf(const MainWindow& form) {
-  const vorlo::Mode& mode = form.CurrentMode();
-  return {QString::fromLatin1(mode.tag.data(), qsizetype(mode.tag.size())), mode.xyDivisor,
-          mode.zDivisor};
+// A control of the window by its object name. Without it no check on it can
+// run: the test program stops, naming what is missing.
+template <class T> T* Part(QWidget& form, const char* name) {
+  T* part = form.findChild<T*>(QString::fromLatin1(name));
+  if (!part) qFatal("the window has no %s named %s", T::staticMetaObject.className(), name);
+  return part;
 }
 
-char* toString(const ModeView& mode) {
-  return QTest::toString(u"%1 %2/%3"_qs.arg(mode.tag).arg(mode.xyDivisor).arg(mode.zDivisor));
+QPushButton* OpenButton(QWidget& form) {
+  return Part<QPushButton>(form, "openButton");
+}
+
+// The only place that knows how the log view gives its text: every line
+// followed by '\n'.
+QString LogText(MainWindow& form) {
+  const vorlo::LogStore& lines = Part<vorlo::LogView>(form, "logView")->Log().lines;
+  return QString::fromStdString(lines.Text(0, lines.LineCount()));
+}
+
+// Clicks a mode's radio item on its indicator, as a user would.
+void ClickMode(MainWindow& form, int item) {
+  QRadioButton* button = Part<vorlo::RadioGroup>(form, "modeGroup")->Item(item);
+  QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
 
 QByteArray CrLfLines(const QStringList& lines) {
   return (lines.join(u"\r\n"_qs) + u"\r\n"_qs).toUtf8();
 }
 
-// logView's text after the given lines were appended to it, each one a line.
+// The log's text after the given lines were appended to it, each one a line.
 QString MemoText(const QStringList& lines) {
   return lines.join(u'\n') + u'\n';
 }
@@ -62,12 +81,6 @@ const QStringList kInput = {
     u"<translation m41=\"0.96\"/>"_qs,
     u"</scene>"_qs,
 };
-
-// kInput, then lines with no translation up to about megabytes MB in all.
-QByteArray InputOf(int megabytes) {
-  const QByteArray line = "<stone id=\"9\"/>\r\n";
-  return CrLfLines(kInput) + line.repeated(megabytes * 1'000'000 / line.size());
-}
 
 // The output and log of kInput in one mode; sn are the snapped values.
 QByteArray ExpectedOutput(const QStringList& sn) {
@@ -109,23 +122,13 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
   QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// What the error report showed.
+// What the error report showed; text says so when the run did not end.
 struct Report {
   QString caption;
   QString text;
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   int buttonCount = 0;
-  QWidget* owner = nullptr;
-  bool modal = false;
-};
-
-// What the open-file dialog showed before it was answered.
-struct DialogView {
-  QString nameBox;
-  QString directory;
-  QFileDialog::FileMode fileMode = QFileDialog::Directory;
-  QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptSave;
   QWidget* owner = nullptr;
   bool modal = false;
 };
@@ -147,26 +150,53 @@ private:
   int* count_;
 };
 
-// Holds a window's run at a log line until released: the run's thread waits
-// there, the test goes on. Released at the latest when it goes away, so that
-// a failed test never leaves a run waiting.
-class RunHold {
+// The engine's run, told through this host, waits at the line until released.
+class HoldingHost final : public vorlo::FixHost {
 public:
-  RunHold(MainWindow& form, const std::string& line) {
-    form.Run().SetLineHook([this, line](std::string_view logged) {
-      if (logged != line) return;
-      reached_.release();
-      go_.acquire();
-    });
-  }
-  ~RunHold() { Release(); }
+  HoldingHost(vorlo::FixHost& host, std::string_view line, QSemaphore& reached, QSemaphore& go)
+      : host_(host), line_(line), reached_(reached), go_(go) {}
 
-  bool Reached() { return reached_.tryAcquire(1, 20000); }
-  void Release() { go_.release(1000); }
+  // AppendLogLines is left to the base, which passes each line through here.
+  void AppendLog(std::string_view line) override {
+    host_.AppendLog(line);
+    if (line != line_) return;
+    reached_.release();
+    (void)go_.tryAcquire(1, kRunTimeoutMs);
+  }
+  void SetInputName(std::string_view name) override { host_.SetInputName(name); }
+  void SetOutputName(std::string_view name) override { host_.SetOutputName(name); }
+  void Progress(uint64_t done, uint64_t total) override { host_.Progress(done, total); }
 
 private:
+  vorlo::FixHost& host_;
+  std::string_view line_;
+  QSemaphore& reached_;
+  QSemaphore& go_;
+};
+
+// A window whose runs hold at a log line until released: the run's thread
+// waits there, the test goes on. Released at the latest as it goes away,
+// before the window waits for its run, so that a failed test never hangs.
+class HeldWindow {
+public:
+  explicit HeldWindow(std::string line)
+      : line_(std::move(line)), form_([this](const std::u16string& path, const vorlo::Mode& mode,
+                                             vorlo::FixHost& host, const vorlo::StopRequest& stop) {
+          HoldingHost holding(host, line_, reached_, go_);
+          return vorlo::EngineFixRun()(path, mode, holding, stop);
+        }) {}
+  ~HeldWindow() { Release(); }
+
+  MainWindow& Form() { return form_; }
+  bool Reached() { return reached_.tryAcquire(1, kRunTimeoutMs); }
+  void Release() { go_.release(); }
+
+private:
+  const std::string line_;
   QSemaphore reached_;
   QSemaphore go_;
+  // Last: made after the hold, gone before it.
+  MainWindow form_;
 };
 
 } // namespace
@@ -201,24 +231,20 @@ private:
 
   // Answers the next open-file dialog by typing fileName into its name box
   // and pressing Return.
-  std::shared_ptr<DialogView> ChooseFile(const QString& fileName) {
-    auto view = std::make_shared<DialogView>();
-    WhenShown<QFileDialog>([view, fileName](QFileDialog* dialog) {
+  void ChooseFile(const QString& fileName) {
+    WhenShown<QFileDialog>([fileName](QFileDialog* dialog) {
       auto* nameBox = dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs);
-      *view = {nameBox->text(),        dialog->directory().absolutePath(),
-               dialog->fileMode(),     dialog->acceptMode(),
-               dialog->parentWidget(), dialog->isModal()};
       // Typed in one piece, as if pasted: key by key would open the name
       // completer's popup, which takes the Return for itself.
       nameBox->setText(fileName);
       QTest::keyClick(nameBox, Qt::Key_Return);
     });
-    return view;
   }
 
-  // Closes the next error report with its OK button, keeping what it showed;
-  // the poller too, so that one not wanted can be stopped.
-  std::pair<std::shared_ptr<Report>, QTimer*> AnswerReport() {
+  // Waits for the window's run to end: its button offers to open again. The
+  // report it ends with, if any, is shown inside that wait and closed with
+  // its OK button; a report not wanted then shows up in the result.
+  Report RunEnds(MainWindow& form) {
     auto report = std::make_shared<Report>();
     QTimer* poll = WhenShown<QMessageBox>([report](QMessageBox* box) {
       *report = {
@@ -226,38 +252,27 @@ private:
           int(box->buttons().size()), box->parentWidget(), box->isModal()};
       QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
-    return {report, poll};
-  }
-
-  // Clicks the open button and waits for its handler, which the click queues,
-  // to return: the dialog has been answered and a run started, or not.
-  static void ClickOpen(MainWindow& form) {
-    QTest::mouseClick(form.openButton, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
-  }
-
-  // Waits for the window's run to end, its error report included.
-  static bool RunEnds(MainWindow& form) {
-    return QTest::qWaitFor([&form] { return !form.RunGoing(); }, kRunTimeoutMs);
-  }
-
-  // Clicks the open button of form, answers the dialog with fileName and
-  // waits for the run to end; a report that should not come is closed and
-  // shows up in the result.
-  QString RunOn(MainWindow& form, const QString& fileName) {
-    ChooseFile(fileName);
-    const auto [report, poll] = AnswerReport();
-    ClickOpen(form);
-    const bool ended = RunEnds(form);
+    const QPushButton* open = OpenButton(form);
+    const bool ended =
+        QTest::qWaitFor([open] { return open->text() == u"Open ZTQ File..."_qs; }, kRunTimeoutMs);
     delete poll;
-    return ended ? report->text : u"(the run did not end)"_qs;
+    if (!ended) report->text = u"(the run did not end)"_qs;
+    return *report;
+  }
+
+  // Clicks the open button, answers the dialog with fileName and waits for
+  // the run to end. The dialog runs inside the click.
+  Report RunOn(MainWindow& form, const QString& fileName) {
+    ChooseFile(fileName);
+    QTest::mouseClick(OpenButton(form), Qt::LeftButton);
+    return RunEnds(form);
   }
 
   // Drags urls onto the window and drops them there; whether it took them.
   static bool Drop(MainWindow& form, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
-    const QPoint at = form.logView->geometry().center();
+    const QPoint at = Part<vorlo::LogView>(form, "logView")->geometry().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&form, &enter);
     if (!enter.isAccepted()) return false;
@@ -275,9 +290,6 @@ private:
   QString InDir(const QString& name) const { return dir_->filePath(name); }
 
   QStringList Files() const { return QDir(dir_->path()).entryList(QDir::Files, QDir::Name); }
-
-  static constexpr qint64 kDialogTimeoutMs = 10000;
-  static constexpr int kRunTimeoutMs = 20000;
 
   std::unique_ptr<QTemporaryDir> dir_;
   std::unique_ptr<QObject> pollers_;
@@ -301,25 +313,22 @@ private slots:
     dir_.reset();
   }
 
-  void startsInModeKK() {
-    MainWindow form;
-    QCOMPARE(ModeOf(form), (ModeView{u"KK"_qs, 10, 5}));
-    QCOMPARE(form.modeGroup->ItemIndex(), 0);
-    QVERIFY(form.modeGroup->Item(0)->isChecked());
-    QCOMPARE(form.TranslationLinesHandled(), 0);
-  }
-
   // Whatever the style and fonts: every control wholly inside the window, no
   // two of them overlapping, the log under all the others.
   void controlsTileTheWindow() {
     MainWindow form;
-    const QList<QWidget*> controls = {
-        form.openButton,     form.modeGroup,       form.inputNameField, form.outputNameField,
-        form.inputNameLabel, form.outputNameLabel, form.logView};
+    const QWidget* log = Part<vorlo::LogView>(form, "logView");
+    const QList<const QWidget*> controls = {OpenButton(form),
+                                            Part<vorlo::RadioGroup>(form, "modeGroup"),
+                                            Part<QLineEdit>(form, "inputNameField"),
+                                            Part<QLineEdit>(form, "outputNameField"),
+                                            Part<QLabel>(form, "inputNameLabel"),
+                                            Part<QLabel>(form, "outputNameLabel"),
+                                            log};
     for (const QWidget* control : controls) {
       QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
       QVERIFY(control->width() > 0 && control->height() > 0);
-      if (control != form.logView) QVERIFY(control->geometry().bottom() < form.logView->y());
+      if (control != log) QVERIFY(control->geometry().bottom() < log->y());
       for (const QWidget* other : controls) {
         if (other != control) QVERIFY(!control->geometry().intersects(other->geometry()));
       }
@@ -329,17 +338,17 @@ private slots:
   // The captions of the two names stand on their fields' rows, end before
   // the fields and show whole in whatever face stands in for Tahoma.
   void labelsShowWholeBesideTheirFields_data() {
-    QTest::addColumn<int>("label");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("input") << 1 << u"Input Filename:"_qs;
-    QTest::newRow("output") << 2 << u"Output Filename:"_qs;
+    QTest::newRow("input") << u"input"_qs << u"Input Filename:"_qs;
+    QTest::newRow("output") << u"output"_qs << u"Output Filename:"_qs;
   }
   void labelsShowWholeBesideTheirFields() {
-    QFETCH(int, label);
+    QFETCH(QString, name);
     QFETCH(QString, caption);
     MainWindow form;
-    const QLabel* shown = label == 1 ? form.inputNameLabel : form.outputNameLabel;
-    const QLineEdit* field = label == 1 ? form.inputNameField : form.outputNameField;
+    const QLabel* shown = Part<QLabel>(form, qPrintable(name + u"NameLabel"_qs));
+    const QLineEdit* field = Part<QLineEdit>(form, qPrintable(name + u"NameField"_qs));
     QCOMPARE(shown->text(), caption);
     QVERIFY(shown->width() >= shown->fontMetrics().horizontalAdvance(caption));
     QVERIFY(shown->geometry().right() < field->x());
@@ -368,73 +377,86 @@ private slots:
     QVERIFY(!icon.hasAlphaChannel());
     QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
 
-    QCOMPARE(form.openButton->text(), u"Open ZTQ File..."_qs);
-    QCOMPARE(form.modeGroup->title(), u"Mode Selector"_qs);
-    QCOMPARE(form.modeGroup->Item(0)->text(), u"KK"_qs);
-    QCOMPARE(form.modeGroup->Item(1)->text(), u"GK"_qs);
+    QCOMPARE(OpenButton(form)->text(), u"Open ZTQ File..."_qs);
+    const auto* modes = Part<vorlo::RadioGroup>(form, "modeGroup");
+    QCOMPARE(modes->title(), u"Mode Selector"_qs);
+    QCOMPARE(modes->ItemCount(), 2);
+    QCOMPARE(modes->Item(0)->text(), u"KK"_qs);
+    QCOMPARE(modes->Item(1)->text(), u"GK"_qs);
+    QCOMPARE(modes->ItemIndex(), 0);
+    QVERIFY(modes->Item(0)->isChecked());
     // The items stand one below the other inside the box, under its caption.
-    QVERIFY(form.modeGroup->rect().contains(form.modeGroup->Item(0)->geometry()));
-    QVERIFY(form.modeGroup->rect().contains(form.modeGroup->Item(1)->geometry()));
-    QVERIFY(form.modeGroup->Item(0)->y() >= form.modeGroup->fontMetrics().height());
-    QVERIFY(form.modeGroup->Item(0)->geometry().bottom() < form.modeGroup->Item(1)->y());
+    QVERIFY(modes->rect().contains(modes->Item(0)->geometry()));
+    QVERIFY(modes->rect().contains(modes->Item(1)->geometry()));
+    QVERIFY(modes->Item(0)->y() >= modes->fontMetrics().height());
+    QVERIFY(modes->Item(0)->geometry().bottom() < modes->Item(1)->y());
 
-    for (const QLineEdit* name : {form.inputNameField, form.outputNameField}) {
-      QVERIFY(!name->isEnabled());
-      QVERIFY(name->isReadOnly());
-      QVERIFY(name->text().isEmpty());
+    for (const char* name : {"inputNameField", "outputNameField"}) {
+      const auto* field = Part<QLineEdit>(form, name);
+      QVERIFY(!field->isEnabled());
+      QVERIFY(field->isReadOnly());
+      QVERIFY(field->text().isEmpty());
     }
 
-    QVERIFY(form.logView->ToPlainText().isEmpty());
-    QCOMPARE(form.logView->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(form.logView->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    const auto* log = Part<vorlo::LogView>(form, "logView");
+    QVERIFY(LogText(form).isEmpty());
+    QCOMPARE(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     // Whichever face stands in: a fixed one, 11 px high.
-    QCOMPARE(form.logView->font().pixelSize(), 11);
-    const QFontMetrics log(form.logView->font());
-    for (const QChar c : u"W0."_qs) QCOMPARE(log.horizontalAdvance(c), log.horizontalAdvance(u'i'));
+    QCOMPARE(log->font().pixelSize(), 11);
+    const QFontMetrics metrics(log->font());
+    for (const QChar c : u"W0."_qs) {
+      QCOMPARE(metrics.horizontalAdvance(c), metrics.horizontalAdvance(u'i'));
+    }
+    QVERIFY(!Part<QProgressBar>(form, "progressBar")->isVisible());
   }
 
   void tabOrderStartsAtTheLog() {
     MainWindow form;
     ShowAndActivate(form);
-    QCOMPARE(QApplication::focusWidget(), form.logView);
+    QWidget* log = Part<vorlo::LogView>(form, "logView");
+    QCOMPARE(QApplication::focusWidget(), log);
 
-    const QList<QWidget*> expected = {
-        form.logView,        form.openButton,     form.modeGroup->Item(0), form.modeGroup->Item(1),
-        form.inputNameField, form.outputNameField};
+    const auto* modes = Part<vorlo::RadioGroup>(form, "modeGroup");
+    const QList<QWidget*> expected = {log,
+                                      OpenButton(form),
+                                      modes->Item(0),
+                                      modes->Item(1),
+                                      Part<QLineEdit>(form, "inputNameField"),
+                                      Part<QLineEdit>(form, "outputNameField")};
     QList<QWidget*> chain;
-    QWidget* next = form.logView;
+    QWidget* next = log;
     do {
       if (expected.contains(next)) chain.append(next);
       next = next->nextInFocusChain();
-    } while (next != form.logView);
+    } while (next != log);
     QCOMPARE(chain, expected);
 
     // Tab leaves the log instead of typing into it.
-    QTest::keyClick(form.logView, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.openButton);
-    QVERIFY(form.logView->ToPlainText().isEmpty());
+    QTest::keyClick(log, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), OpenButton(form));
+    QVERIFY(LogText(form).isEmpty());
   }
 
   void modeSwitchesBothWays() {
     MainWindow form;
     ShowAndActivate(form);
-    const QPoint indicator(6, form.modeGroup->Item(0)->height() / 2);
-    QTest::mouseClick(form.modeGroup->Item(1), Qt::LeftButton, {}, indicator);
-    QCOMPARE(form.modeGroup->ItemIndex(), 1);
-    QCOMPARE(ModeOf(form), (ModeView{u"GK"_qs, 8, 8}));
-    QTest::mouseClick(form.modeGroup->Item(0), Qt::LeftButton, {}, indicator);
-    QCOMPARE(form.modeGroup->ItemIndex(), 0);
-    QCOMPARE(ModeOf(form), (ModeView{u"KK"_qs, 10, 5}));
+    const auto* modes = Part<vorlo::RadioGroup>(form, "modeGroup");
+    for (const int item : {1, 0}) {
+      ClickMode(form, item);
+      QCOMPARE(modes->ItemIndex(), item);
+      QVERIFY(modes->Item(item)->isChecked());
+      QVERIFY(!modes->Item(1 - item)->isChecked());
+    }
   }
 
-  // A whole run through the dialog, in the mode left by clicks on RG.
+  // A whole run through the dialog, in the mode left by clicks on the items.
   void wholeRun_data() {
     QTest::addColumn<QList<int>>("clicks");
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QStringList>("snapped");
     QTest::newRow("KK right after start") << QList<int>{} << u"KK"_qs << kSnappedKK;
     QTest::newRow("GK") << QList<int>{1} << u"GK"_qs << kSnappedGK;
-    QTest::newRow("GK and back to KK") << QList<int>{1, 0} << u"KK"_qs << kSnappedKK;
   }
   void wholeRun() {
     QFETCH(QList<int>, clicks);
@@ -444,273 +466,58 @@ private slots:
     WriteFile(input, CrLfLines(kInput));
     MainWindow form;
     ShowAndActivate(form);
-    for (int item : clicks)
-      QTest::mouseClick(form.modeGroup->Item(item), Qt::LeftButton, {},
-                        QPoint(6, form.modeGroup->Item(item)->height() / 2));
+    for (const int item : clicks) ClickMode(form, item);
 
-    QCOMPARE(RunOn(form, input), QString());
+    QCOMPARE(RunOn(form, input).text, QString());
 
     const QString output = u"house_updated_%1_1.ztq"_qs.arg(tag);
-    QCOMPARE(form.inputNameField->text(), u"house.ztq"_qs);
-    QCOMPARE(form.outputNameField->text(), output);
-    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, snapped)));
-    QCOMPARE(form.TranslationLinesHandled(), 2);
+    QCOMPARE(Part<QLineEdit>(form, "inputNameField")->text(), u"house.ztq"_qs);
+    QCOMPARE(Part<QLineEdit>(form, "outputNameField")->text(), output);
+    QCOMPARE(LogText(form), MemoText(ExpectedLog(input, snapped)));
     QCOMPARE(ReadFile(InDir(output)), ExpectedOutput(snapped));
     QCOMPARE(ReadFile(input), CrLfLines(kInput));
     QCOMPARE(Files(), (QStringList{u"house.ztq"_qs, output}));
   }
 
-  void cancelledDialogChangesNothing() {
-    const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput));
+  // The dialog opens a file of the working folder, offering *.ztq, modal
+  // over the window; Esc closes it and nothing runs.
+  void dialogSettingsAndEscape() {
+    WriteFile(InDir(u"house.ztq"_qs), CrLfLines(kInput));
     MainWindow form;
     ShowAndActivate(form);
-    QCOMPARE(RunOn(form, input), QString());
-
-    auto view = std::make_shared<DialogView>();
-    WhenShown<QFileDialog>([view](QFileDialog* dialog) {
-      *view = {dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs)->text(),
-               dialog->directory().absolutePath(),
-               dialog->fileMode(),
-               dialog->acceptMode(),
-               dialog->parentWidget(),
-               dialog->isModal()};
+    struct Shown {
+      QString nameBox;
+      QString directory;
+      QFileDialog::FileMode fileMode = QFileDialog::Directory;
+      QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptSave;
+      QWidget* owner = nullptr;
+      bool modal = false;
+      bool closedByEsc = false;
+    };
+    auto shown = std::make_shared<Shown>();
+    WhenShown<QFileDialog>([shown](QFileDialog* dialog) {
+      *shown = {dialog->findChild<QLineEdit*>(u"fileNameEdit"_qs)->text(),
+                dialog->directory().absolutePath(),
+                dialog->fileMode(),
+                dialog->acceptMode(),
+                dialog->parentWidget(),
+                dialog->isModal()};
       QTest::keyClick(dialog, Qt::Key_Escape);
+      shown->closedByEsc = !dialog->isVisible();
+      if (dialog->isVisible()) dialog->reject();
     });
-    ClickOpen(form);
+    QTest::mouseClick(OpenButton(form), Qt::LeftButton);
 
-    QCOMPARE(view->nameBox, u"*.ztq"_qs);
-    QCOMPARE(view->directory, QDir(dir_->path()).absolutePath());
-    QCOMPARE(view->fileMode, QFileDialog::AnyFile);
-    QCOMPARE(view->acceptMode, QFileDialog::AcceptOpen);
-    QCOMPARE(view->owner, &form);
-    QVERIFY(view->modal);
-
-    QVERIFY(form.logView->ToPlainText().isEmpty());
-    QCOMPARE(form.TranslationLinesHandled(), 0);
-    QCOMPARE(form.inputNameField->text(), u"house.ztq"_qs);
-    QCOMPARE(form.outputNameField->text(), u"house_updated_KK_1.ztq"_qs);
-    QCOMPARE(Files(), (QStringList{u"house.ztq"_qs, u"house_updated_KK_1.ztq"_qs}));
-  }
-
-  // Clicks that arrive before the handler has started, as they do after a
-  // long run, open one dialog between them.
-  void clicksPilingUpOpenOneDialog() {
-    MainWindow form;
-    ShowAndActivate(form);
-    int dialogs = 0;
-    // Every dialog is cancelled, also one too many, within the time-out.
-    auto* poll = new QTimer(pollers_.get());
-    QElapsedTimer waited;
-    waited.start();
-    connect(poll, &QTimer::timeout, poll, [this, poll, &dialogs, &waited] {
-      if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-        ++dialogs;
-        QTest::keyClick(dialog, Qt::Key_Escape);
-      } else if (waited.elapsed() > kDialogTimeoutMs) {
-        poll->stop();
-        if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-          missed_.append(QString::fromLatin1(other->metaObject()->className()));
-          other->reject();
-        }
-      }
-    });
-    poll->start(5);
-    QTest::mouseClick(form.openButton, Qt::LeftButton);
-    QTest::mouseClick(form.openButton, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
-    QCOMPARE(dialogs, 1);
-    ClickOpen(form);
-    QCOMPARE(dialogs, 2);
-  }
-
-  void missingFileIsReported() {
-    MainWindow form;
-    ShowAndActivate(form);
-    const QString missing = InDir(u"absent.ztq"_qs);
-    ChooseFile(missing);
-    const auto report = AnswerReport().first;
-    ClickOpen(form);
-    QVERIFY(RunEnds(form));
-
-    QCOMPARE(report->text, u"The specified file was not found."_qs);
-    QCOMPARE(report->caption, u"Vorlofix"_qs);
-    QCOMPARE(report->icon, QMessageBox::Critical);
-    QCOMPARE(report->buttons, QMessageBox::Ok);
-    QCOMPARE(report->buttonCount, 1);
-    QCOMPARE(report->owner, &form);
-    QVERIFY(report->modal);
-
-    QCOMPARE(form.logView->ToPlainText(), MemoText({u"Opened: "_qs + missing}));
-    QCOMPARE(form.inputNameField->text(), u"absent.ztq"_qs);
-    QCOMPARE(form.outputNameField->text(), u"absent_updated_KK_1.ztq"_qs);
-    QVERIFY(Files().isEmpty());
-
-    // The window goes on working: the next run is a whole one.
-    const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput));
-    QCOMPARE(RunOn(form, input), QString());
-    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
-  }
-
-  // A value the run cannot read ends it; the report shows the conversion
-  // error and the log keeps every line written before it.
-  void logKeepsLinesBeforeAnError() {
-    const QString input = InDir(u"broken.ztq"_qs);
-    WriteFile(input, CrLfLines({u"<stones>"_qs, u"<translation m41=\"0.31\" m42=\"0,5\"/>"_qs}));
-    MainWindow form;
-    ShowAndActivate(form);
-    QCOMPARE(RunOn(form, input), u"'0,5' is not a valid floating point value."_qs);
-    QCOMPARE(form.logView->ToPlainText(),
-             MemoText({u"Opened: "_qs + input, u"Found: 2"_qs,
-                       u"  Value: m41, Original: 0.31, Updated: 0.3"_qs}));
-    QCOMPARE(form.TranslationLinesHandled(), 0);
-  }
-
-  // Names beyond ASCII reach the log and both fields as they are.
-  void namesBeyondAsciiShowWhole() {
-    const QString input = InDir(u"h\u00E4user \u20AC.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput));
-    MainWindow form;
-    ShowAndActivate(form);
-    QCOMPARE(RunOn(form, input), QString());
-    QCOMPARE(form.inputNameField->text(), u"h\u00E4user \u20AC.ztq"_qs);
-    QCOMPARE(form.outputNameField->text(), u"h\u00E4user \u20AC_updated_KK_1.ztq"_qs);
-    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
-  }
-
-  // A run held at a line: the event loop goes on (a timer fires, the window
-  // paints), the button offers to cancel, and a mode chosen now is for the
-  // next run.
-  void heldRunKeepsTheWindowAlive() {
-    const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput));
-    MainWindow form;
-    ShowAndActivate(form);
-    RunHold hold(form, "Found: 3");
-    ChooseFile(input);
-    ClickOpen(form);
-    QVERIFY(hold.Reached());
-
-    bool fired = false;
-    QTimer::singleShot(0, &form, [&fired] { fired = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(fired, kRunTimeoutMs);
-    int paints = 0;
-    auto* counter = new PaintCounter(&paints, &form);
-    form.update();
-    QTRY_VERIFY_WITH_TIMEOUT(paints > 0, kRunTimeoutMs);
-    delete counter;
-    QCOMPARE(form.openButton->text(), u"Cancel"_qs);
-    QTest::mouseClick(form.modeGroup->Item(1), Qt::LeftButton, {},
-                      QPoint(6, form.modeGroup->Item(1)->height() / 2));
-    QCOMPARE(ModeOf(form), (ModeView{u"GK"_qs, 8, 8}));
-
-    hold.Release();
-    QVERIFY(RunEnds(form));
-    QCOMPARE(form.openButton->text(), u"Open ZTQ File..."_qs);
-    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
-    QCOMPARE(ReadFile(InDir(u"house_updated_KK_1.ztq"_qs)), ExpectedOutput(kSnappedKK));
-
-    QCOMPARE(RunOn(form, input), QString());
-    QCOMPARE(ReadFile(InDir(u"house_updated_GK_1.ztq"_qs)), ExpectedOutput(kSnappedGK));
-  }
-
-  // However a run is cancelled, it ends as a failed one without a report:
-  // nothing written, nothing left, the log saying so in its last line.
-  // A file of some megabytes has its lines fixed on worker threads.
-  void cancelledRunLeavesNothing_data() {
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<int>("megabytes");
-    QTest::newRow("button") << u"button"_qs << 0;
-    QTest::newRow("Esc") << u"Esc"_qs << 0;
-    QTest::newRow("closing") << u"closing"_qs << 0;
-    QTest::newRow("button, on worker threads") << u"button"_qs << 5;
-  }
-  void cancelledRunLeavesNothing() {
-    QFETCH(QString, how);
-    QFETCH(int, megabytes);
-    const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, InputOf(megabytes));
-    MainWindow form;
-    ShowAndActivate(form);
-    RunHold hold(form, "Found: 3");
-    ChooseFile(input);
-    const auto [report, poll] = AnswerReport();
-    ClickOpen(form);
-    QVERIFY(hold.Reached());
-
-    if (how == u"button"_qs) {
-      ClickOpen(form);
-    } else if (how == u"Esc"_qs) {
-      // As the window manager does once the dialog has gone.
-      form.activateWindow();
-      QVERIFY(QTest::qWaitForWindowActive(&form));
-      QTest::keyClick(&form, Qt::Key_Escape);
-    } else {
-      QVERIFY(!form.close());
-      QVERIFY(form.isVisible());
-    }
-    hold.Release();
-    QVERIFY(RunEnds(form));
-
-    QCOMPARE(form.logView->ToPlainText(),
-             MemoText({u"Opened: "_qs + input, u"Found: 3"_qs,
-                       u"  Value: m41, Original: 0.96, Updated: 1"_qs,
-                       u"  Value: m42, Original: 0.29, Updated: 0.2"_qs,
-                       u"  Value: m43, Original: -0.34, Updated: -0.3"_qs,
-                       u"Cancelled: nothing was written."_qs}));
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList{u"house.ztq"_qs});
-    QCOMPARE(report->text, QString());
-    QCOMPARE(form.isVisible(), how != u"closing"_qs);
-    QCOMPARE(form.openButton->text(), u"Open ZTQ File..."_qs);
-  }
-
-  // A run that lasts shows how far it is over the log's bottom edge, and
-  // nothing of it once it has ended. Held at its first translation line, it
-  // has read all of a small file, but only the first chunks of a large one.
-  void progressShowsDuringLongRun_data() {
-    QTest::addColumn<int>("megabytes");
-    QTest::newRow("small") << 0;
-    QTest::newRow("on worker threads") << 5;
-  }
-  void progressShowsDuringLongRun() {
-    QFETCH(int, megabytes);
-    const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, InputOf(megabytes));
-    MainWindow form;
-    ShowAndActivate(form);
-    QVERIFY(!form.progressBar->isVisible());
-    RunHold hold(form, "Found: 3");
-    ChooseFile(input);
-    ClickOpen(form);
-    QVERIFY(hold.Reached());
-    QTRY_VERIFY_WITH_TIMEOUT(form.progressBar->isVisible(), kRunTimeoutMs);
-    if (megabytes == 0) {
-      QTRY_COMPARE_WITH_TIMEOUT(form.progressBar->value(), form.progressBar->maximum(),
-                                kRunTimeoutMs);
-    } else {
-      QTRY_VERIFY_WITH_TIMEOUT(form.progressBar->value() > 0, kRunTimeoutMs);
-      QVERIFY(form.progressBar->value() < form.progressBar->maximum());
-    }
-    QVERIFY(form.logView->geometry().contains(form.progressBar->geometry()));
-    hold.Release();
-    QVERIFY(RunEnds(form));
-    QVERIFY(!form.progressBar->isVisible());
-  }
-
-  // The window logs exactly what the command line does for the same file.
-  void logMatchesTheCommandLine() {
-    const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput) + "<stones>\r\n<translation m41=\"0.3\" m43=\"1E-5\"/>\r\n");
-    MainWindow form;
-    ShowAndActivate(form);
-    QCOMPARE(RunOn(form, input), QString());
-    QProcess cli;
-    cli.start(QStringLiteral(VORLOFIX_CLI), {input});
-    QVERIFY(cli.waitForFinished(kRunTimeoutMs));
-    QCOMPARE(cli.exitCode(), 0);
-    QCOMPARE(form.logView->ToPlainText(), QString::fromUtf8(cli.readAllStandardOutput()));
+    QCOMPARE(shown->nameBox, u"*.ztq"_qs);
+    QCOMPARE(shown->directory, QDir(dir_->path()).absolutePath());
+    QCOMPARE(shown->fileMode, QFileDialog::AnyFile);
+    QCOMPARE(shown->acceptMode, QFileDialog::AcceptOpen);
+    QCOMPARE(shown->owner, &form);
+    QVERIFY(shown->modal);
+    QVERIFY(shown->closedByEsc);
+    QCOMPARE(OpenButton(form)->text(), u"Open ZTQ File..."_qs);
+    QVERIFY(Part<QLineEdit>(form, "inputNameField")->text().isEmpty());
+    QCOMPARE(Files(), QStringList{u"house.ztq"_qs});
   }
 
   // "*.ztq" in the name box filters the list (matching files and every
@@ -746,16 +553,155 @@ private slots:
       nameBox->setText(u"a.ztq"_qs);
       QTest::keyClick(nameBox, Qt::Key_Return);
     });
-    ClickOpen(form);
-    QVERIFY(RunEnds(form));
+    QTest::mouseClick(OpenButton(form), Qt::LeftButton);
+    QCOMPARE(RunEnds(form).text, QString());
     QCOMPARE(*listed, (QStringList{u"a.ztq"_qs, u"sub.txt"_qs}));
     QCOMPARE(*afterPattern, (QStringList{u"b.txt"_qs, u"sub.txt"_qs}));
-    QCOMPARE(form.inputNameField->text(), u"a.ztq"_qs);
+    QCOMPARE(Part<QLineEdit>(form, "inputNameField")->text(), u"a.ztq"_qs);
     QVERIFY(QFile::exists(InDir(u"a_updated_KK_1.ztq"_qs)));
   }
 
-  // Return and keypad Enter press the focused button; a run driven by keys
-  // leaves the focus, visibly, where it was.
+  // A value the run cannot read ends it in the program's own report, modal
+  // over the window, while the log keeps every line written before it.
+  void errorIsReportedOverTheLogSoFar() {
+    const QString input = InDir(u"broken.ztq"_qs);
+    WriteFile(input, CrLfLines({u"<stones>"_qs, u"<translation m41=\"0.31\" m42=\"0,5\"/>"_qs}));
+    MainWindow form;
+    ShowAndActivate(form);
+    const Report report = RunOn(form, input);
+    QCOMPARE(report.text, u"'0,5' is not a valid floating point value."_qs);
+    QCOMPARE(report.caption, u"Vorlofix"_qs);
+    QCOMPARE(report.icon, QMessageBox::Critical);
+    QCOMPARE(report.buttons, QMessageBox::Ok);
+    QCOMPARE(report.buttonCount, 1);
+    QCOMPARE(report.owner, &form);
+    QVERIFY(report.modal);
+    QCOMPARE(LogText(form), MemoText({u"Opened: "_qs + input, u"Found: 2"_qs,
+                                      u"  Value: m41, Original: 0.31, Updated: 0.3"_qs}));
+  }
+
+  // Names beyond ASCII reach the log and both fields as they are.
+  void namesBeyondAsciiShowWhole() {
+    const QString input = InDir(u"h\u00E4user \u20AC.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    MainWindow form;
+    ShowAndActivate(form);
+    QCOMPARE(RunOn(form, input).text, QString());
+    QCOMPARE(Part<QLineEdit>(form, "inputNameField")->text(), u"h\u00E4user \u20AC.ztq"_qs);
+    QCOMPARE(Part<QLineEdit>(form, "outputNameField")->text(),
+             u"h\u00E4user \u20AC_updated_KK_1.ztq"_qs);
+    QCOMPARE(LogText(form), MemoText(ExpectedLog(input, kSnappedKK)));
+  }
+
+  // While a run is held at a line the event loop goes on: a timer fires, the
+  // window paints, and the button offers to cancel.
+  void heldRunKeepsTheWindowAlive() {
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    HeldWindow held("Found: 3");
+    MainWindow& form = held.Form();
+    ShowAndActivate(form);
+    ChooseFile(input);
+    QTest::mouseClick(OpenButton(form), Qt::LeftButton);
+    QVERIFY(held.Reached());
+
+    bool fired = false;
+    QTimer::singleShot(0, &form, [&fired] { fired = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(fired, kRunTimeoutMs);
+    int paints = 0;
+    auto* counter = new PaintCounter(&paints, &form);
+    form.update();
+    QTRY_VERIFY_WITH_TIMEOUT(paints > 0, kRunTimeoutMs);
+    delete counter;
+    QCOMPARE(OpenButton(form)->text(), u"Cancel"_qs);
+
+    held.Release();
+    QCOMPARE(RunEnds(form).text, QString());
+    QVERIFY(LogText(form).endsWith(u"\nLines processed: 2\n"_qs));
+  }
+
+  // However a run is cancelled, it ends without a report, the log saying so
+  // in its last line; a window closed during the run closes once it ended.
+  void cancelledRunEnds_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("button") << u"button"_qs;
+    QTest::newRow("Esc") << u"Esc"_qs;
+    QTest::newRow("closing") << u"closing"_qs;
+  }
+  void cancelledRunEnds() {
+    QFETCH(QString, how);
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    HeldWindow held("Found: 3");
+    MainWindow& form = held.Form();
+    ShowAndActivate(form);
+    ChooseFile(input);
+    QTest::mouseClick(OpenButton(form), Qt::LeftButton);
+    QVERIFY(held.Reached());
+
+    if (how == u"button"_qs) {
+      QTest::mouseClick(OpenButton(form), Qt::LeftButton);
+    } else if (how == u"Esc"_qs) {
+      // As the window manager does once the dialog has gone.
+      form.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&form));
+      QTest::keyClick(&form, Qt::Key_Escape);
+    } else {
+      QVERIFY(!form.close());
+      QVERIFY(form.isVisible());
+    }
+    held.Release();
+
+    QCOMPARE(RunEnds(form).text, QString());
+    QVERIFY2(LogText(form).endsWith(u"\nCancelled: nothing was written.\n"_qs),
+             qPrintable(LogText(form)));
+    QCOMPARE(form.isVisible(), how != u"closing"_qs);
+  }
+
+  // A run that lasts shows how far it is over the log's bottom edge, and
+  // nothing of it once it has ended. Held at its first translation line, it
+  // has read all of a small file.
+  void progressShowsDuringLongRun() {
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    HeldWindow held("Found: 3");
+    MainWindow& form = held.Form();
+    ShowAndActivate(form);
+    auto* bar = Part<QProgressBar>(form, "progressBar");
+    const QRect log = Part<vorlo::LogView>(form, "logView")->geometry();
+    QVERIFY(!bar->isVisible());
+    ChooseFile(input);
+    QTest::mouseClick(OpenButton(form), Qt::LeftButton);
+    QVERIFY(held.Reached());
+
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), kRunTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(bar->value(), bar->maximum(), kRunTimeoutMs);
+    QVERIFY(bar->minimum() < bar->maximum());
+    QVERIFY(log.contains(bar->geometry()));
+    QVERIFY(log.bottom() - bar->geometry().bottom() < bar->height());
+    QCOMPARE(form.childAt(bar->geometry().center()), bar);
+
+    held.Release();
+    QCOMPARE(RunEnds(form).text, QString());
+    QVERIFY(!bar->isVisible());
+  }
+
+  // The window logs exactly what the command line does for the same file.
+  void logMatchesTheCommandLine() {
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput) + "<stones>\r\n<translation m41=\"0.3\" m43=\"1E-5\"/>\r\n");
+    MainWindow form;
+    ShowAndActivate(form);
+    QCOMPARE(RunOn(form, input).text, QString());
+    QProcess cli;
+    cli.start(QStringLiteral(VORLOFIX_CLI), {input});
+    QVERIFY(cli.waitForFinished(kRunTimeoutMs));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(LogText(form), QString::fromUtf8(cli.readAllStandardOutput()));
+  }
+
+  // Return, keypad Enter and Space press the focused button; a run driven by
+  // keys leaves the focus, visibly, where it was.
   void keysPressTheButtonAndFocusComesBack_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -770,14 +716,14 @@ private slots:
     WriteFile(input, CrLfLines(kInput));
     MainWindow form;
     ShowAndActivate(form);
-    QTest::keyClick(form.logView, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form.openButton);
+    QPushButton* open = OpenButton(form);
+    QTest::keyClick(Part<vorlo::LogView>(form, "logView"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), open);
     ChooseFile(input);
-    QTest::keyClick(form.openButton, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
-    QVERIFY(RunEnds(form));
-    QCOMPARE(form.outputNameField->text(), u"house_updated_KK_1.ztq"_qs);
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), form.openButton, kRunTimeoutMs);
+    QTest::keyClick(open, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(RunEnds(form).text, QString());
+    QCOMPARE(Part<QLineEdit>(form, "outputNameField")->text(), u"house_updated_KK_1.ztq"_qs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), open, kRunTimeoutMs);
     QVERIFY(form.testAttribute(Qt::WA_KeyboardFocusChange));
   }
 
@@ -793,25 +739,21 @@ private slots:
     MainWindow form;
     ShowAndActivate(form);
 
-    QCOMPARE(Drop(form, {QUrl::fromLocalFile(first), QUrl(u"https://example.org/a.ztq"_qs)}),
-             false);
-    QCOMPARE(Drop(form, {QUrl::fromLocalFile(dir_->path())}), false);
-    QVERIFY(form.logView->ToPlainText().isEmpty());
+    QVERIFY(!Drop(form, {QUrl::fromLocalFile(first), QUrl(u"https://example.org/a.ztq"_qs)}));
+    QVERIFY(!Drop(form, {QUrl::fromLocalFile(dir_->path())}));
+    QCOMPARE(OpenButton(form)->text(), u"Open ZTQ File..."_qs);
+    QVERIFY(LogText(form).isEmpty());
 
     QVERIFY(Drop(form, {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));
-    QVERIFY(RunEnds(form));
-    QTRY_VERIFY_WITH_TIMEOUT(!form.RunGoing(), kRunTimeoutMs);
-    QCOMPARE(form.logView->ToPlainText(),
+    QCOMPARE(RunEnds(form).text, QString());
+    QCOMPARE(LogText(form),
              MemoText(ExpectedLog(first, kSnappedKK) + ExpectedLog(second, kSnappedKK)));
-    QCOMPARE(form.inputNameField->text(), u"second.ztq"_qs);
-    QCOMPARE(form.outputNameField->text(), u"second_updated_KK_1.ztq"_qs);
+    QCOMPARE(Part<QLineEdit>(form, "inputNameField")->text(), u"second.ztq"_qs);
+    QCOMPARE(Part<QLineEdit>(form, "outputNameField")->text(), u"second_updated_KK_1.ztq"_qs);
 
-    const auto [report, poll] = AnswerReport();
     QVERIFY(Drop(form, {QUrl::fromLocalFile(broken), QUrl::fromLocalFile(first)}));
-    QTRY_COMPARE_WITH_TIMEOUT(report->text, u"'0,5' is not a valid floating point value."_qs,
-                              kRunTimeoutMs);
-    QVERIFY(RunEnds(form));
-    QCOMPARE(form.logView->ToPlainText(), MemoText({u"Opened: "_qs + broken, u"Found: 2"_qs}));
+    QCOMPARE(RunEnds(form).text, u"'0,5' is not a valid floating point value."_qs);
+    QCOMPARE(LogText(form), MemoText({u"Opened: "_qs + broken, u"Found: 2"_qs}));
     QVERIFY(!QFile::exists(InDir(u"first_updated_KK_2.ztq"_qs)));
   }
 
@@ -854,8 +796,9 @@ private slots:
   void logBoxHasBorderOnAllSides() {
     MainWindow form;
     ShowAndActivate(form);
-    const QImage box = form.logView->grab().toImage();
-    const QColor inside = form.logView->palette().color(QPalette::Base);
+    auto* log = Part<vorlo::LogView>(form, "logView");
+    const QImage box = log->grab().toImage();
+    const QColor inside = log->palette().color(QPalette::Base);
     const int right = box.width() - 1;
     const int bottom = box.height() - 1;
     for (int y = 0; y < box.height(); y += 3) {
@@ -868,21 +811,6 @@ private slots:
     }
     // And no gap just inside: the text area begins right there.
     QCOMPARE(box.pixelColor(box.width() / 2, 2 * int(box.devicePixelRatio())), inside);
-  }
-
-  void secondRunTakesNextNumber() {
-    const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput));
-    MainWindow form;
-    ShowAndActivate(form);
-    QCOMPARE(RunOn(form, input), QString());
-    QCOMPARE(RunOn(form, input), QString());
-
-    QCOMPARE(form.outputNameField->text(), u"house_updated_KK_2.ztq"_qs);
-    QCOMPARE(form.logView->ToPlainText(), MemoText(ExpectedLog(input, kSnappedKK)));
-    QCOMPARE(form.TranslationLinesHandled(), 2);
-    QCOMPARE(ReadFile(InDir(u"house_updated_KK_1.ztq"_qs)), ExpectedOutput(kSnappedKK));
-    QCOMPARE(ReadFile(InDir(u"house_updated_KK_2.ztq"_qs)), ExpectedOutput(kSnappedKK));
   }
 };
 
