@@ -4,6 +4,9 @@
 // (about 2.4 million log lines), with the growth of peak memory per log line.
 // Runs on the offscreen platform unless a display is there; the files lie in
 // /dev/shm where it exists, so that the disk does not take part.
+// WindowLogBench FILE times that file instead, its output written beside it
+// and removed after each round.
+#include "LogView.h"
 #include "MainWindow.h"
 #include "ReportingApplication.h"
 
@@ -13,6 +16,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,45 +70,72 @@ void ResetPeak() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// A control of the window by its object name; null, said so, when missing.
+template <class T> T* Part(MainWindow& form, const char* name) {
+  T* part = form.findChild<T*>(QString::fromLatin1(name));
+  if (!part) {
+    std::fprintf(stderr, "the window has no %s named %s\n", T::staticMetaObject.className(), name);
+  }
+  return part;
+}
+
 struct Round {
   double milliseconds;
   double peakBytesPerLine; // growth of the peak over the log lines; < 0: unknown
 };
 
-// One run through the dialog; false when it did not end with the summary in view.
+// One run through the dialog; false when it did not end with the summary in
+// view. translations < 0: any count.
 bool RunOnce(MainWindow& form, const QString& input, int translations, Round& round) {
-  form.logView->Clear();
+  auto* open = Part<QPushButton>(form, "openButton");
+  auto* log = Part<vorlo::LogView>(form, "logView");
+  const auto* outputName = Part<QLineEdit>(form, "outputNameField");
+  if (!open || !log || !outputName) return false;
+  log->Clear();
   ResetPeak();
   const long before = StatusKb("VmRSS");
   QElapsedTimer clock;
   QTimer poll;
+  // A run that fails shows its report inside the wait below: it is closed,
+  // so that a file given that cannot be fixed ends the bench instead of
+  // holding it. Seldom polled once the dialog is answered, not to slow the run.
+  QString report;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      poll.stop();
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      poll.setInterval(100);
       dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(input);
       clock.start();
       QMetaObject::invokeMethod(dialog, "accept");
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      report = box->text();
+      box->accept();
     }
   });
   poll.start(1);
-  form.openButton->click();
-  QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
-  while (form.RunGoing()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // The dialog runs inside the click; the run has ended once the button
+  // offers to open again.
+  open->click();
+  while (open->text() != QStringLiteral("Open ZTQ File...")) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
   form.repaint();
   round.milliseconds = double(clock.nsecsElapsed()) / 1e6;
   const long peak = StatusKb("VmHWM");
-  const qsizetype lines = form.logView->LineCount();
+  const qsizetype lines = log->LineCount();
   round.peakBytesPerLine =
       before > 0 && peak > 0 ? double(peak - before) * 1024 / double(lines) : -1;
 
-  QFile::remove(QFileInfo(input).dir().filePath(form.outputNameField->text()));
+  QFile::remove(QFileInfo(input).dir().filePath(outputName->text()));
 
-  const QScrollBar* scroll = form.logView->verticalScrollBar();
-  const QString last = lines > 0 ? form.logView->Line(lines - 1) : QString();
-  if (last != QStringLiteral("Lines processed: %1").arg(translations) ||
-      scroll->value() != scroll->maximum()) {
-    std::fprintf(stderr, "the run did not end with the summary in view (last line \"%s\")\n",
-                 qPrintable(last));
+  const QScrollBar* scroll = log->verticalScrollBar();
+  const QString last = lines > 0 ? log->Line(lines - 1) : QString();
+  const QString summary = QStringLiteral("Lines processed: ");
+  const bool summed =
+      translations < 0 ? last.startsWith(summary) : last == summary + QString::number(translations);
+  if (!summed || scroll->value() != scroll->maximum()) {
+    std::fprintf(stderr, "the run did not end with the summary in view (last line \"%s\"%s%s)\n",
+                 qPrintable(last), report.isEmpty() ? "" : ", report: ", qPrintable(report));
     return false;
   }
   return true;
@@ -121,7 +153,7 @@ bool Measure(MainWindow& form, const QString& input, int translations, const cha
   std::sort(rounds.begin(), rounds.end(),
             [](const Round& a, const Round& b) { return a.milliseconds < b.milliseconds; });
   std::printf("%s: %lld log lines, median %.0f ms, best %.0f ms\n", title,
-              static_cast<long long>(form.logView->LineCount()),
+              static_cast<long long>(Part<vorlo::LogView>(form, "logView")->LineCount()),
               rounds[rounds.size() / 2].milliseconds, rounds.front().milliseconds);
   return true;
 }
@@ -132,6 +164,24 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   vorlo::ReportingApplication application(argc, argv);
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 2) {
+    std::fputs("Usage: WindowLogBench [FILE]\n", stderr);
+    return 2;
+  }
+
+  MainWindow form;
+  form.show();
+  QCoreApplication::processEvents();
+  if (arguments.size() == 2) {
+    const QFileInfo file(arguments[1]);
+    if (!file.isFile()) {
+      std::fprintf(stderr, "WindowLogBench: %s is not a file\n", qPrintable(arguments[1]));
+      return 2;
+    }
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
+    return Measure(form, file.absoluteFilePath(), -1, qPrintable(file.fileName())) ? 0 : 1;
+  }
 
   const QString shm = QStringLiteral("/dev/shm");
   QTemporaryDir dir(QDir(shm).exists()
@@ -143,9 +193,6 @@ int main(int argc, char** argv) {
   const int largeCount = WriteStones(large, 0, 50'000'000);
   if (smallCount < 0 || largeCount < 0) return 1;
 
-  MainWindow form;
-  form.show();
-  QCoreApplication::processEvents();
   std::printf("platform %s, files in %s\n", qPrintable(QGuiApplication::platformName()),
               qPrintable(dir.path()));
   if (!Measure(form, small, smallCount, "50,000 translation lines")) return 1;
