@@ -122,14 +122,15 @@ bool RunOnce(MainWindow& form, const QString& input, int translations, Round& ro
   form.repaint();
   round.milliseconds = double(clock.nsecsElapsed()) / 1e6;
   const long peak = StatusKb("VmHWM");
-  const qsizetype lines = log->LineCount();
+  const qsizetype lines = log->Log().lines.LineCount();
   round.peakBytesPerLine =
       before > 0 && peak > 0 ? double(peak - before) * 1024 / double(lines) : -1;
 
   QFile::remove(QFileInfo(input).dir().filePath(outputName->text()));
 
   const QScrollBar* scroll = log->verticalScrollBar();
-  const QString last = lines > 0 ? log->Line(lines - 1) : QString();
+  const std::string_view lastBytes = lines > 0 ? log->Log().lines.Line(lines - 1) : "";
+  const QString last = QString::fromUtf8(lastBytes.data(), qsizetype(lastBytes.size()));
   const QString summary = QStringLiteral("Lines processed: ");
   const bool summed =
       translations < 0 ? last.startsWith(summary) : last == summary + QString::number(translations);
@@ -152,9 +153,10 @@ bool Measure(MainWindow& form, const QString& input, int translations, const cha
   }
   std::sort(rounds.begin(), rounds.end(),
             [](const Round& a, const Round& b) { return a.milliseconds < b.milliseconds; });
-  std::printf("%s: %lld log lines, median %.0f ms, best %.0f ms\n", title,
-              static_cast<long long>(Part<vorlo::LogView>(form, "logView")->LineCount()),
-              rounds[rounds.size() / 2].milliseconds, rounds.front().milliseconds);
+  std::printf(
+      "%s: %lld log lines, median %.0f ms, best %.0f ms\n", title,
+      static_cast<long long>(Part<vorlo::LogView>(form, "logView")->Log().lines.LineCount()),
+      rounds[rounds.size() / 2].milliseconds, rounds.front().milliseconds);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // Drives the log view as a user would: keys, clicks and drags on a real widget,
-// every position taken from the view's own font, whichever face that is.
+// every position taken from the view's own font, whichever face that is; and
+// checks what it paints.
 #include "LogView.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -17,14 +19,6 @@ std::string Utf8Lines(const QStringList& lines) {
   std::string text;
   for (const QString& line : lines) text += line.toStdString() + '\n';
   return text;
-}
-
-// lines in chunks of perChunk lines; one empty chunk when there are none.
-QList<std::string> Chunks(const QStringList& lines, qsizetype perChunk) {
-  QList<std::string> chunks;
-  for (qsizetype i = 0; i < lines.size(); i += perChunk)
-    chunks.append(Utf8Lines(lines.mid(i, perChunk)));
-  return chunks.isEmpty() ? QList<std::string>{std::string()} : chunks;
 }
 
 QStringList Numbered(int count) {
@@ -37,6 +31,16 @@ QString PlainText(const QStringList& lines) {
   QString text;
   for (const QString& line : lines) text += line + u'\n';
   return text;
+}
+
+// Each of the view's lines followed by '\n'.
+QString PlainTextOf(const vorlo::LogView& view) {
+  const vorlo::LogStore& lines = view.Log().lines;
+  return QString::fromStdString(lines.Text(0, lines.LineCount()));
+}
+
+QString SelectedText(const vorlo::LogView& view) {
+  return QString::fromStdString(view.Log().selection.SelectedText());
 }
 
 // Two-, three- and four-byte UTF-8, the last one a surrogate pair in UTF-16
@@ -53,7 +57,9 @@ const QStringList kText = {
 QPoint PointOf(const vorlo::LogView& view, int line, int column) {
   const QRect area = view.viewport()->contentsRect();
   const QFontMetrics metrics = view.fontMetrics();
-  const QString text = line < view.LineCount() ? view.Line(line) : QString();
+  const vorlo::LogStore& lines = view.Log().lines;
+  const std::string_view bytes = line < lines.LineCount() ? lines.Line(line) : std::string_view();
+  const QString text = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   const int row = line - view.verticalScrollBar()->value();
   return {area.left() + metrics.horizontalAdvance(text.left(column)),
           area.top() + row * metrics.lineSpacing() + metrics.lineSpacing() / 2};
@@ -87,45 +93,6 @@ class LogViewTest : public QObject {
   Q_OBJECT
 
 private slots:
-  void keepsAppendedLines_data() {
-    QTest::addColumn<QStringList>("lines");
-    QTest::addColumn<int>("perChunk");
-    QTest::newRow("empty log") << QStringList() << 1;
-    QTest::newRow("one line") << QStringList{u"alpha"_qs} << 1;
-    QTest::newRow("many lines a chunk")
-        << QStringList{u"a"_qs, u"bb"_qs, u"ccc"_qs, u"dddd"_qs, u"e"_qs} << 3;
-    QTest::newRow("empty lines") << QStringList{QString(), u"x"_qs, QString(), QString()} << 2;
-    QTest::newRow("beyond ASCII") << kText << 2;
-    QTest::newRow("short lines in one chunk past a block") << Numbered(200000) << 200000;
-    QTest::newRow("short lines in many chunks past a block") << Numbered(200000) << 997;
-    // The view keeps its text in blocks of a megabyte: lines longer and
-    // shorter than a block, and one that fills a block exactly.
-    const QStringList huge = {u"start"_qs,
-                              QString(3 << 20, u'x') + u"end"_qs,
-                              u"after"_qs,
-                              QString((1 << 20) - 1, u'y'),
-                              QString(1 << 20, u'z'),
-                              u"last"_qs};
-    QTest::newRow("lines about a block long, one a chunk") << huge << 1;
-    QTest::newRow("lines about a block long, in one chunk") << huge << 6;
-  }
-  void keepsAppendedLines() {
-    QFETCH(QStringList, lines);
-    QFETCH(int, perChunk);
-    vorlo::LogView view;
-    for (const std::string& chunk : Chunks(lines, perChunk)) view.AppendLines(chunk);
-    QCOMPARE(view.LineCount(), lines.size());
-    for (qsizetype i = 0; i < lines.size(); ++i) QCOMPARE(view.Line(i), lines[i]);
-    QCOMPARE(view.ToPlainText(), PlainText(lines));
-  }
-
-  void lastLineWithoutBreakIsALine() {
-    vorlo::LogView view;
-    view.AppendLines("a\nb");
-    view.AppendLines("c\n");
-    QCOMPARE(view.ToPlainText(), u"a\nb\nc\n"_qs);
-  }
-
   // Positions are (line, column); dragged, then clicked and Shift-clicked.
   void mouseSelects_data() {
     QTest::addColumn<QPoint>("from"); // column, line
@@ -161,13 +128,13 @@ private slots:
     QTest::mousePress(surface, Qt::LeftButton, {}, start);
     QTest::mouseMove(surface, end);
     QTest::mouseRelease(surface, Qt::LeftButton, {}, end);
-    QCOMPARE(view.SelectedText(), selected);
+    QCOMPARE(SelectedText(view), selected);
     QCOMPARE(CopiedText(view), selected);
 
     QTest::mouseClick(surface, Qt::LeftButton, {}, start);
-    QCOMPARE(view.SelectedText(), QString());
+    QCOMPARE(SelectedText(view), QString());
     QTest::mouseClick(surface, Qt::LeftButton, Qt::ShiftModifier, end);
-    QCOMPARE(view.SelectedText(), selected);
+    QCOMPARE(SelectedText(view), selected);
   }
 
   // From a click at start, as (column, line).
@@ -218,7 +185,7 @@ private slots:
     QVERIFY(Show(view, kText));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, PointOf(view, start.y(), start.x()));
     QTest::keySequence(&view, keys);
-    QCOMPARE(view.SelectedText(), selected);
+    QCOMPARE(SelectedText(view), selected);
     QCOMPARE(CopiedText(view), selected.isEmpty() ? u"nothing copied"_qs : selected);
   }
 
@@ -238,7 +205,7 @@ private slots:
     QCOMPARE(bar->value(), page);
     QTest::keyClick(&view, Qt::Key_PageDown, Qt::ShiftModifier);
     QCOMPARE(bar->value(), 2 * page);
-    QCOMPARE(view.SelectedText(), PlainText(lines.mid(page, page)));
+    QCOMPARE(SelectedText(view), PlainText(lines.mid(page, page)));
     QTest::keyClick(&view, Qt::Key_PageUp);
     QCOMPARE(bar->value(), page);
     QTest::keyClick(&view, Qt::Key_Up);
@@ -247,7 +214,7 @@ private slots:
     QTest::keyClick(&view, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(bar->value(), bar->maximum());
     QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
-    QCOMPARE(view.SelectedText(), u"line 999\n"_qs);
+    QCOMPARE(SelectedText(view), u"line 999\n"_qs);
   }
 
   void appendShowsTheLastLine() {
@@ -265,21 +232,27 @@ private slots:
     QTest::mouseRelease(surface, Qt::LeftButton, {}, PointOf(view, 2, 2));
     view.AppendLines(Utf8Lines({u"next"_qs, u"newest"_qs}));
     QCOMPARE(bar->value(), bar->maximum());
-    QCOMPARE(view.SelectedText(), u"line 1\nli"_qs);
+    QCOMPARE(SelectedText(view), u"line 1\nli"_qs);
 
     // The last line is on a whole row of the view.
-    const QPoint last = PointOf(view, int(view.LineCount()) - 1, 0);
+    const QPoint last = PointOf(view, int(view.Log().lines.LineCount()) - 1, 0);
     QVERIFY(view.viewport()->contentsRect().contains(last));
     QTest::mouseClick(surface, Qt::LeftButton, {}, last);
     QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(view.SelectedText(), u"newest"_qs);
+    QCOMPARE(SelectedText(view), u"newest"_qs);
+
+    // Without a selection the caret follows the log's end.
+    QTest::keyClick(&view, Qt::Key_Home);
+    view.AppendLines(Utf8Lines({u"after"_qs}));
+    QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(SelectedText(view), u"after\n"_qs);
   }
 
   void selectAllTakesTheWholeLog() {
     vorlo::LogView view;
     QVERIFY(Show(view, kText));
     QTest::keySequence(&view, QKeySequence::SelectAll);
-    QCOMPARE(view.SelectedText(), PlainText(kText));
+    QCOMPARE(SelectedText(view), PlainText(kText));
     QCOMPARE(CopiedText(view), PlainText(kText));
   }
 
@@ -306,7 +279,7 @@ private slots:
     QVERIFY(!actions[0]->isEnabled());
     actions[1]->trigger();
     menu->close();
-    QCOMPARE(view.SelectedText(), PlainText(kText));
+    QCOMPARE(SelectedText(view), PlainText(kText));
 
     menu = openMenu();
     QVERIFY(menu);
@@ -323,15 +296,15 @@ private slots:
     QVERIFY(Show(view, Numbered(500)));
     QTest::keySequence(&view, QKeySequence::SelectAll);
     view.Clear();
-    QCOMPARE(view.LineCount(), 0);
-    QCOMPARE(view.ToPlainText(), QString());
-    QCOMPARE(view.SelectedText(), QString());
+    QCOMPARE(view.Log().lines.LineCount(), 0);
+    QCOMPARE(PlainTextOf(view), QString());
+    QCOMPARE(SelectedText(view), QString());
     QCOMPARE(CopiedText(view), u"nothing copied"_qs);
     QCOMPARE(view.verticalScrollBar()->maximum(), 0);
 
     view.AppendLines(Utf8Lines({u"again"_qs}));
-    QCOMPARE(view.ToPlainText(), u"again\n"_qs);
-    QCOMPARE(view.SelectedText(), QString());
+    QCOMPARE(PlainTextOf(view), u"again\n"_qs);
+    QCOMPARE(SelectedText(view), QString());
   }
 
   void tabLeavesTheView_data() {
@@ -360,7 +333,7 @@ private slots:
     auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
     QVERIFY(button);
     QCOMPARE(button->text(), reached);
-    QCOMPARE(view->ToPlainText(), PlainText(kText));
+    QCOMPARE(PlainTextOf(*view), PlainText(kText));
   }
 
   // Keys that would edit a text box leave the log and its selection alone.
@@ -376,8 +349,56 @@ private slots:
       QTest::keySequence(&view, edit);
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Space})
       QTest::keyClick(&view, key);
-    QCOMPARE(view.ToPlainText(), PlainText(kText));
-    QCOMPARE(view.SelectedText(), u"irs"_qs);
+    QCOMPARE(PlainTextOf(view), PlainText(kText));
+    QCOMPARE(SelectedText(view), u"irs"_qs);
+  }
+  // The caret on an empty line, and a selection across three lines: each
+  // row highlighted from the selection's start or the line's, to its end or,
+  // where it takes the line break, a space's width past the line's end.
+  void paintsSelectionAndCaret() {
+    vorlo::LogView view;
+    // Selected text in the highlight's own colour, so that a row's
+    // selection is one block of it.
+    QPalette colours = view.palette();
+    colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Highlight));
+    view.setPalette(colours);
+    QVERIFY(Show(view, kText));
+    QWidget* surface = view.viewport();
+    const QRgb text = colours.color(QPalette::Text).rgb();
+    const QRgb highlight = colours.color(QPalette::Highlight).rgb();
+
+    const QPoint caret = PointOf(view, 1, 0);
+    QTest::mouseClick(surface, Qt::LeftButton, {}, caret);
+    QImage image = surface->grab().toImage();
+    QCOMPARE(image.pixel(caret), text);
+    QCOMPARE(image.pixel(caret + QPoint(1, 0)), colours.color(QPalette::Base).rgb());
+
+    QTest::mousePress(surface, Qt::LeftButton, {}, PointOf(view, 0, 2));
+    QTest::mouseMove(surface, PointOf(view, 2, 5));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, PointOf(view, 2, 5));
+    image = surface->grab().toImage();
+    const int space = view.fontMetrics().horizontalAdvance(u' ');
+    const struct {
+      int line;
+      int from;
+      int to; // past the last highlighted pixel
+    } rows[] = {
+        {0, PointOf(view, 0, 2).x(), PointOf(view, 0, 10).x() + space},
+        {1, PointOf(view, 1, 0).x(), PointOf(view, 1, 0).x() + space},
+        {2, PointOf(view, 2, 0).x(), PointOf(view, 2, 5).x()},
+        {3, 0, 0},
+    };
+    for (const auto& [line, from, to] : rows) {
+      const int y = PointOf(view, line, 0).y();
+      int first = 0;
+      int last = 0;
+      for (int x = image.width() - 1; x >= 0; --x) {
+        if (image.pixel(x, y) != highlight) continue;
+        if (last == 0) last = x + 1;
+        first = x;
+      }
+      QCOMPARE(QPoint(first, last), QPoint(from, to));
+    }
   }
 };
 
