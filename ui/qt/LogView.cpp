@@ -1,5 +1,8 @@
 #include "LogView.h"
 
+#include "LogViewAccessible.h"
+
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -51,6 +54,8 @@ int ToBar(std::ptrdiff_t line) {
 } // namespace
 
 LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
+  // Qt keeps a factory once however often it is installed.
+  QAccessible::installFactory(&LogViewAccessible::Create);
   setFocusPolicy(Qt::StrongFocus);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -58,21 +63,39 @@ LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
   viewport()->setCursor(Qt::IBeamCursor);
   log_.layout.SetViewSize(TextArea().width(), TextArea().height());
   UpdateScrollBar();
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LogView::TellTextInView);
 }
 
 void LogView::AppendLines(std::string_view utf8) {
+  const bool hadSelection = log_.selection.HasSelection();
   log_.lines.Append(utf8);
   UpdateScrollBar();
   log_.selection.LinesAppended();
   verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   viewport()->update();
+  TellTextInView();
+  TellSelection(hadSelection);
 }
 
 void LogView::Clear() {
+  const bool hadSelection = log_.selection.HasSelection();
   log_.lines.Clear();
   log_.selection.LogCleared();
   UpdateScrollBar();
   viewport()->update();
+  TellTextInView();
+  TellSelection(hadSelection);
+}
+
+LogTextInView LogView::TextInView() const {
+  return {log_.lines, log_.layout, verticalScrollBar()->value()};
+}
+
+void LogView::Select(LogPosition anchor, LogPosition caret) {
+  const bool hadSelection = log_.selection.HasSelection();
+  log_.selection.MoveTo(anchor, false);
+  log_.selection.MoveTo(caret, true);
+  CaretMoved(hadSelection);
 }
 
 QMenu* LogView::CreateContextMenu() {
@@ -136,6 +159,7 @@ void LogView::resizeEvent(QResizeEvent* event) {
   log_.layout.SetViewSize(TextArea().width(), TextArea().height());
   UpdateScrollBar();
   if (atEnd) bar->setValue(bar->maximum());
+  TellTextInView();
 }
 
 void LogView::changeEvent(QEvent* event) {
@@ -143,6 +167,7 @@ void LogView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     UpdateScrollBar();
     viewport()->update();
+    TellTextInView();
   }
 }
 
@@ -163,8 +188,9 @@ void LogView::keyPressEvent(QKeyEvent* event) {
       verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
     if (caretMove == CaretMove::PreviousPage)
       verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+    const bool hadSelection = log_.selection.HasSelection();
     log_.selection.Move(caretMove, extend);
-    CaretMoved();
+    CaretMoved(hadSelection);
     return;
   }
   QAbstractScrollArea::keyPressEvent(event);
@@ -175,9 +201,10 @@ void LogView::mousePressEvent(QMouseEvent* event) {
     QAbstractScrollArea::mousePressEvent(event);
     return;
   }
+  const bool hadSelection = log_.selection.HasSelection();
   log_.selection.MoveTo(PositionAt(event->position().toPoint()),
                         event->modifiers().testFlag(Qt::ShiftModifier));
-  CaretMoved();
+  CaretMoved(hadSelection);
 }
 
 void LogView::mouseMoveEvent(QMouseEvent* event) {
@@ -185,8 +212,9 @@ void LogView::mouseMoveEvent(QMouseEvent* event) {
     QAbstractScrollArea::mouseMoveEvent(event);
     return;
   }
+  const bool hadSelection = log_.selection.HasSelection();
   log_.selection.MoveTo(PositionAt(event->position().toPoint()), true);
-  CaretMoved();
+  CaretMoved(hadSelection);
 }
 
 // The press began a selection here, so its release ends here too.
@@ -220,10 +248,11 @@ LogPosition LogView::PositionAt(QPoint point) const {
                                 point.y() - area.top());
 }
 
-void LogView::CaretMoved() {
+void LogView::CaretMoved(bool hadSelection) {
   QScrollBar* bar = verticalScrollBar();
   bar->setValue(ToBar(log_.layout.TopShowing(bar->value(), log_.selection.Caret().line)));
   viewport()->update();
+  TellSelection(hadSelection);
 }
 
 // The bar's value is the first line in view.
@@ -234,13 +263,43 @@ void LogView::UpdateScrollBar() {
 }
 
 void LogView::SelectAll() {
+  const bool hadSelection = log_.selection.HasSelection();
   log_.selection.SelectAll();
   viewport()->update();
+  TellSelection(hadSelection);
 }
 
 void LogView::Copy() const {
   if (log_.selection.HasSelection())
     QGuiApplication::clipboard()->setText(QString::fromStdString(log_.selection.SelectedText()));
+}
+
+void LogView::TellTextInView() {
+  if (!QAccessible::isActive()) {
+    toldTextInView_.clear();
+    return;
+  }
+  const QString now = QStringView(TextInView().Text()).toString();
+  if (now == toldTextInView_) return;
+  QAccessibleTextUpdateEvent update(this, 0, toldTextInView_, now);
+  QAccessible::updateAccessibility(&update);
+  toldTextInView_ = now;
+}
+
+void LogView::TellSelection(bool hadSelection) {
+  if (!QAccessible::isActive()) return;
+  const LogTextInView inView = TextInView();
+  const int caret = inView.OffsetOf(log_.selection.Caret());
+  if (hadSelection || log_.selection.HasSelection()) {
+    const auto [from, to] = log_.selection.Range();
+    QAccessibleTextSelectionEvent selection(this, -1, -1);
+    if (log_.selection.HasSelection())
+      selection.setSelection(inView.OffsetOf(from), inView.OffsetOf(to));
+    selection.setCursorPosition(caret);
+    QAccessible::updateAccessibility(&selection);
+  }
+  QAccessibleTextCursorEvent cursor(this, caret);
+  QAccessible::updateAccessibility(&cursor);
 }
 
 } // namespace vorlo

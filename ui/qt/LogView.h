@@ -5,10 +5,12 @@
 
 #include "core/log/LogModel.h"
 #include "core/log/LogPosition.h"
+#include "core/log/LogTextInView.h"
 #include "core/log/TextMeasure.h"
 
 #include <QAbstractScrollArea>
 #include <QMenu>
+#include <QString>
 #include <string_view>
 
 namespace vorlo {
@@ -27,6 +29,10 @@ public:
 
   // The lines, the caret and the selection the view shows.
   const LogModel& Log() const { return log_; }
+  // The rows in view as one text, as assistive technology reads them.
+  LogTextInView TextInView() const;
+  // Selects from anchor to caret, as a drag between them does.
+  void Select(LogPosition anchor, LogPosition caret);
 
   // The menu a right click shows, for the caller to show and delete.
   QMenu* CreateContextMenu();
@@ -47,12 +53,19 @@ private:
 
   QRect TextArea() const;
   LogPosition PositionAt(QPoint point) const;
-  void CaretMoved();
+  void CaretMoved(bool hadSelection);
   void UpdateScrollBar();
   void SelectAll();
   void Copy() const;
 
+  // Assistive technology, when one listens, hears of each change to the text
+  // in view and to the caret and selection.
+  void TellTextInView();
+  void TellSelection(bool hadSelection);
+
   LogModel log_{*this};
+  // The text in view that assistive technology was last told of.
+  QString toldTextInView_;
 };
 
 } // namespace vorlo

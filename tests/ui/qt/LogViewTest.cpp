@@ -1,8 +1,9 @@
 // Drives the log view as a user would: keys, clicks and drags on a real widget,
 // every position taken from the view's own font, whichever face that is; and
-// checks what it paints.
+// checks what it paints and what assistive technology reads of it.
 #include "LogView.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -399,6 +400,77 @@ private slots:
       }
       QCOMPARE(QPoint(first, last), QPoint(from, to));
     }
+  }
+
+  // What a screen reader reads: the rows in view, each line on its own.
+  void accessibleTextIsTheRowsInView() {
+    const QStringList lines = Numbered(1000);
+    vorlo::LogView view;
+    QVERIFY(Show(view, lines));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&view);
+    QVERIFY(accessible);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QVERIFY(text);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QVERIFY(accessible->state().readOnly);
+    QVERIFY(accessible->state().multiLine);
+
+    // Scrolled to the end, the last row is the place after the last line.
+    QScrollBar* bar = view.verticalScrollBar();
+    const int rows = bar->pageStep();
+    QCOMPARE(accessible->text(QAccessible::Value), PlainText(lines.mid(1001 - rows)));
+
+    bar->setValue(10);
+    const QString inView = lines.mid(10, rows).join(u'\n');
+    QCOMPARE(text->characterCount(), inView.size());
+    QCOMPARE(text->text(0, text->characterCount()), inView);
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->textAtOffset(int(lines[10].size()) + 3, QAccessible::LineBoundary, &start, &end),
+             lines[11] + u'\n');
+  }
+
+  // The selection and the caret as offsets into the text in view, read and
+  // set by assistive technology.
+  void accessibleSelectionIsTheViews() {
+    vorlo::LogView view;
+    QVERIFY(Show(view, kText));
+    QWidget* surface = view.viewport();
+    QTest::mousePress(surface, Qt::LeftButton, {}, PointOf(view, 0, 6));
+    QTest::mouseMove(surface, PointOf(view, 2, 5));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, PointOf(view, 2, 5));
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    QCOMPARE(text->selectionCount(), 1);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    QCOMPARE(QPoint(start, end), QPoint(6, 17));
+    QCOMPARE(text->text(start, end), u"line\n\ngr\u00FC\u00DFe"_qs);
+    QCOMPARE(text->cursorPosition(), 17);
+
+    text->setSelection(0, 2, 5);
+    QCOMPARE(CopiedText(view), u"rst"_qs);
+    text->setCursorPosition(12);
+    QCOMPARE(text->selectionCount(), 0);
+    QCOMPARE(CopiedText(view), u"nothing copied"_qs);
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(SelectedText(view), u"g"_qs);
+  }
+
+  // Where assistive technology finds a character is where it is drawn.
+  void accessibleGeometryIsThePaintedOne() {
+    vorlo::LogView view;
+    QVERIFY(Show(view, kText));
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&view)->textInterface();
+    const QPoint at = view.viewport()->mapToGlobal(PointOf(view, 2, 4));
+    // "first line", "" and their line breaks before line 2.
+    const int offset = 12 + 4;
+    QCOMPARE(text->offsetAtPoint(at), offset);
+    const QRect character = text->characterRect(offset);
+    QCOMPARE(character.left(), at.x());
+    QVERIFY(character.contains(at));
+    QCOMPARE(character.width(), view.fontMetrics().horizontalAdvance(u'e'));
+    QCOMPARE(text->offsetAtPoint(view.mapToGlobal(QPoint(-5, -5))), -1);
   }
 };
 
