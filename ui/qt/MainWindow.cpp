@@ -1,7 +1,9 @@
 #include "MainWindow.h"
 
+#include "LogView.h"
 #include "OpenFileDialog.h"
-#include "base/Errors.h"
+#include "RadioGroup.h"
+#include "core/ApplicationTitle.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,6 +16,8 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
 #include <QShortcut>
@@ -21,11 +25,9 @@
 
 namespace {
 
-const QString kOpenCaption = u"Open ZTQ File..."_qs;
-const QString kCancelCaption = u"Cancel"_qs;
-
-// A run shorter than this shows no progress at all.
-constexpr int kProgressDelayMs = 500;
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
 
 // A face by name, or the closest installed one of its kind where it is
 // missing; sizes are in pixels, as the layout is.
@@ -76,7 +78,10 @@ QLabel* NameLabel(const QString& caption, QRect place, QWidget* form) {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent), run_(*this, *this) {
+MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
+    : QWidget(parent),
+      core_(*this, *this, std::move(fix),
+            vorlo::ApplicationTitle(QApplication::applicationFilePath().toStdU16String())) {
   setWindowTitle(u"Vorlo ZTQ File fixer. v.1.2"_qs);
   setWindowIcon(QIcon(u":/VorloFix-32.png"_qs));
   QPalette colours = palette();
@@ -103,91 +108,80 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), run_(*this, *this) {
   }
   setAcceptDrops(true);
 
-  inputNameLabel = NameLabel(u"Input Filename:"_qs, QRect(134, 14, 75, 13), this);
-  outputNameLabel = NameLabel(u"Output Filename:"_qs, QRect(128, 42, 83, 13), this);
+  NameLabel(u"Input Filename:"_qs, QRect(134, 14, 75, 13), this)
+      ->setObjectName(u"inputNameLabel"_qs);
+  NameLabel(u"Output Filename:"_qs, QRect(128, 42, 83, 13), this)
+      ->setObjectName(u"outputNameLabel"_qs);
 
-  openButton = new QPushButton(kOpenCaption, this);
-  openButton->setGeometry(8, 9, 105, 51);
-  openButton->installEventFilter(this);
-  // The click only queues the handler: an error that ends a run then unwinds
-  // through the event dispatch that reports it, not through the button's own
-  // click handling, which is not built to be left by an exception. Clicks that
-  // pile up before the handler starts give one dialog, not one each.
-  connect(openButton, &QPushButton::clicked, this, [this] {
-    if (openQueued_) return;
-    openQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          openQueued_ = false;
-          OpenOrCancel();
-        },
-        Qt::QueuedConnection);
-  });
+  openButton_ = new QPushButton(u"Open ZTQ File..."_qs, this);
+  openButton_->setObjectName(u"openButton"_qs);
+  openButton_->setGeometry(8, 9, 105, 51);
+  openButton_->installEventFilter(this);
+  connect(openButton_, &QPushButton::clicked, this, [this] { core_.OpenClicked(); });
 
   QStringList tags;
   for (const vorlo::Mode& mode : vorlo::kModes) {
     tags.append(QString::fromLatin1(mode.tag.data(), qsizetype(mode.tag.size())));
   }
-  modeGroup = new vorlo::RadioGroup(u"Mode Selector"_qs, tags, this);
-  modeGroup->setGeometry(430, 3, 86, 57);
-  modeGroup->SetItemIndex(0);
-  connect(modeGroup, &vorlo::RadioGroup::Click, this, &MainWindow::ModeSelected);
+  modeGroup_ = new vorlo::RadioGroup(u"Mode Selector"_qs, tags, this);
+  modeGroup_->setObjectName(u"modeGroup"_qs);
+  modeGroup_->setGeometry(430, 3, 86, 57);
+  modeGroup_->SetItemIndex(0);
+  connect(modeGroup_, &vorlo::RadioGroup::Click, this,
+          [this] { core_.ModeChosen(modeGroup_->ItemIndex()); });
 
-  inputNameField = new QLineEdit(this);
-  inputNameField->setGeometry(217, 12, 207, 19);
-  outputNameField = new QLineEdit(this);
-  outputNameField->setGeometry(217, 40, 207, 19);
-  for (QLineEdit* name : {inputNameField, outputNameField}) {
+  inputNameField_ = new QLineEdit(this);
+  inputNameField_->setObjectName(u"inputNameField"_qs);
+  inputNameField_->setGeometry(217, 12, 207, 19);
+  outputNameField_ = new QLineEdit(this);
+  outputNameField_->setObjectName(u"outputNameField"_qs);
+  outputNameField_->setGeometry(217, 40, 207, 19);
+  for (QLineEdit* name : {inputNameField_, outputNameField_}) {
     name->setEnabled(false);
     name->setReadOnly(true);
     // A single thin line instead of the sunken frame.
     name->setStyleSheet(u"QLineEdit { border: 1px solid palette(shadow); padding: 0px; }"_qs);
   }
 
-  logView = new vorlo::LogView(this);
-  logView->setGeometry(8, 66, 510, 470);
-  logView->setFont(LogFont());
+  logView_ = new vorlo::LogView(this);
+  logView_->setObjectName(u"logView"_qs);
+  logView_->setGeometry(8, 66, 510, 470);
+  logView_->setFont(LogFont());
 
   // Over the log's bottom edge, and only while a long run lasts: at rest the
   // window looks as it always has.
-  progressBar = new QProgressBar(this);
-  progressBar->setGeometry(9, 66 + 470 - 6, 510 - 2, 5);
-  progressBar->setTextVisible(false);
-  progressBar->setRange(0, 1000);
-  progressBar->hide();
-  progressDelay_.setSingleShot(true);
-  progressDelay_.setInterval(kProgressDelayMs);
-  connect(&progressDelay_, &QTimer::timeout, progressBar, &QWidget::show);
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setObjectName(u"progressBar"_qs);
+  progressBar_->setGeometry(9, 66 + 470 - 6, 510 - 2, 5);
+  progressBar_->setTextVisible(false);
+  progressBar_->setRange(0, 1000);
+  progressBar_->hide();
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, [this] { core_.TimerFired(); });
 
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(escape, &QShortcut::activated, this, &MainWindow::CancelRun);
+  connect(escape, &QShortcut::activated, this, [this] { core_.CancelRequested(); });
 
-  setTabOrder(logView, openButton);
-  setTabOrder(openButton, modeGroup->Item(0));
-  for (int i = 1; i < modeGroup->ItemCount(); ++i) {
-    setTabOrder(modeGroup->Item(i - 1), modeGroup->Item(i));
+  setTabOrder(logView_, openButton_);
+  setTabOrder(openButton_, modeGroup_->Item(0));
+  for (int i = 1; i < modeGroup_->ItemCount(); ++i) {
+    setTabOrder(modeGroup_->Item(i - 1), modeGroup_->Item(i));
   }
-  setTabOrder(modeGroup->Item(modeGroup->ItemCount() - 1), inputNameField);
-  setTabOrder(inputNameField, outputNameField);
-  logView->setFocus();
+  setTabOrder(modeGroup_->Item(modeGroup_->ItemCount() - 1), inputNameField_);
+  setTabOrder(inputNameField_, outputNameField_);
+  logView_->setFocus();
 }
 
-void MainWindow::ModeSelected() {
-  // An index past the table's end, or none, takes the last mode.
-  const int index = modeGroup->ItemIndex();
-  const bool listed = index >= 0 && static_cast<size_t>(index) < vorlo::kModes.size();
-  mode_ = listed ? &vorlo::kModes[static_cast<size_t>(index)] : &vorlo::kModes.back();
+void MainWindow::OpenFiles(const QStringList& paths) {
+  // Relative names are the working folder's, as the dialog's would be.
+  std::vector<std::u16string> files;
+  for (const QString& path : paths) {
+    files.push_back(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()).toStdU16String());
+  }
+  core_.FilesGiven(std::move(files));
 }
 
-void MainWindow::OpenOrCancel() {
-  if (run_.Running()) {
-    CancelRun();
-    return;
-  }
-  translationLines_ = 0;
-  logView->Clear();
-
+std::optional<std::u16string> MainWindow::AskForFile() {
   // Where the user was before the dialog took the focus, with a focus frame
   // as visible as it was: not every window manager gives it back.
   QWidget* focused = QApplication::focusWidget();
@@ -197,38 +191,77 @@ void MainWindow::OpenOrCancel() {
   const bool chosen = dialog.exec() == QDialog::Accepted;
   activateWindow();
   if (focused) focused->setFocus(reason);
-  if (chosen) RunFiles({dialog.selectedFiles().value(0)});
+  if (!chosen) return std::nullopt;
+  const QString path = QFileInfo(dialog.selectedFiles().value(0)).absoluteFilePath();
+  return QDir::toNativeSeparators(path).toStdU16String();
 }
 
-void MainWindow::OpenFiles(const QStringList& paths) {
-  if (run_.Running() || paths.isEmpty()) return;
-  translationLines_ = 0;
-  logView->Clear();
-  RunFiles(paths);
+void MainWindow::ShowInputName(std::string_view name) {
+  inputNameField_->setText(FromUtf8(name));
 }
 
-void MainWindow::RunFiles(const QStringList& paths) {
-  // Relative names are the working folder's, as the dialog's would be.
-  queued_.clear();
-  for (const QString& path : paths) queued_.append(QFileInfo(path).absoluteFilePath());
-  StartNext();
+void MainWindow::ShowOutputName(std::string_view name) {
+  outputNameField_->setText(FromUtf8(name));
 }
 
-void MainWindow::StartNext() {
-  const QString path = QDir::toNativeSeparators(queued_.takeFirst());
-  // The mode is taken now: one chosen during the run is for the next.
-  run_.Start(path.toStdU16String(), *mode_);
-  openButton->setText(kCancelCaption);
-  progressBar->setValue(0);
-  progressDelay_.start();
+void MainWindow::ClearLog() {
+  logView_->Clear();
+}
+
+void MainWindow::AppendLog(std::string_view lines) {
+  logView_->AppendLines(lines);
+}
+
+void MainWindow::SetButtonCaption(std::string_view caption) {
+  openButton_->setText(FromUtf8(caption));
+}
+
+void MainWindow::ShowProgress(const vorlo::ProgressShown& progress) {
+  if (!progress.visible) {
+    progressBar_->hide();
+    progressBar_->setRange(0, 1000);
+    progressBar_->setValue(0);
+    return;
+  }
+  if (progress.busy) {
+    progressBar_->setRange(0, 0);
+  } else {
+    progressBar_->setRange(0, 1000);
+    progressBar_->setValue(progress.permille);
+  }
+  progressBar_->show();
+}
+
+void MainWindow::ShowErrorReport(const vorlo::ErrorReport& report) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdU16String(report.title),
+                  QString::fromStdU16String(report.text), QMessageBox::Ok, this);
+  box.exec();
+}
+
+void MainWindow::StartTimer(std::chrono::milliseconds delay) {
+  timer_.start(delay);
+}
+
+void MainWindow::StopTimer() {
+  timer_.stop();
+}
+
+void MainWindow::Close() {
+  close();
+}
+
+// From the run's thread: a queued call to the window's.
+void MainWindow::PostMailArrived() {
+  QMetaObject::invokeMethod(
+      this, [this] { core_.MailArrived(); }, Qt::QueuedConnection);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // Return and Enter press the focused open button, as in a dialog.
-  if (watched == openButton && event->type() == QEvent::KeyPress) {
+  if (watched == openButton_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      openButton->click();
+      openButton_->click();
       return true;
     }
   }
@@ -238,73 +271,20 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 // Local files only: what cannot be opened as a file is refused as the drag
 // enters, so the cursor says so.
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (!run_.Running() && !LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  if (!core_.Running() && !LocalFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event) {
   const QStringList files = LocalFiles(event->mimeData());
-  if (run_.Running() || files.isEmpty()) return;
+  if (core_.Running() || files.isEmpty()) return;
   event->acceptProposedAction();
   OpenFiles(files);
 }
 
-void MainWindow::CancelRun() {
-  if (run_.Running()) run_.RequestStop();
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!run_.Running()) {
+  if (core_.CloseRequested()) {
     event->accept();
-    return;
-  }
-  closeAfterRun_ = true;
-  run_.RequestStop();
-  event->ignore();
-}
-
-void MainWindow::RunInputName(const QString& name) {
-  inputNameField->setText(name);
-}
-
-void MainWindow::RunOutputName(const QString& name) {
-  outputNameField->setText(name);
-}
-
-void MainWindow::RunLog(const QByteArray& lines) {
-  logView->AppendLines({lines.constData(), size_t(lines.size())});
-}
-
-void MainWindow::RunProgress(qint64 done, qint64 total) {
-  if (total <= 0) {
-    progressBar->setRange(0, 0); // size unknown: busy
-    return;
-  }
-  progressBar->setValue(int(qMin<qint64>(1000, done * 1000 / total)));
-}
-
-void MainWindow::RunFinished(vorlo::RunCounts counts, std::exception_ptr error) {
-  progressDelay_.stop();
-  progressBar->hide();
-  progressBar->setRange(0, 1000);
-  openButton->setText(kOpenCaption);
-  std::exception_ptr failure;
-  if (!error) {
-    translationLines_ = counts.translationLines;
   } else {
-    // An error or a cancel ends the files still waiting as well.
-    queued_.clear();
-    try {
-      std::rethrow_exception(error);
-    } catch (const vorlo::Cancelled& cancelled) {
-      RunLog(QByteArray(cancelled.what()) + '\n');
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    event->ignore();
   }
-  if (closeAfterRun_) {
-    close();
-    return;
-  }
-  if (failure) std::rethrow_exception(failure);
-  if (!queued_.isEmpty()) StartNext();
 }

@@ -1,52 +1,34 @@
-// The program's only window: the mode selector, the open button that runs a
-// fix on the chosen file (and cancels it while it runs), the input and output
-// names, the run's log and, during a long run, its progress.
+// The program's only window under Qt: the widgets, their geometry, fonts and
+// palette, the dialog, drops and the log's painting. What they do is the
+// window core's; this face shows what the core asks and passes on what the
+// user does.
 #pragma once
 
-#include "LogView.h"
-#include "RadioGroup.h"
-#include "ThreadedRun.h"
-#include "run/Modes.h"
+#include "core/FixFunction.h"
+#include "core/MailDispatcher.h"
+#include "core/WindowCore.h"
+#include "core/WindowView.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
-#include <cstdint>
 
-class MainWindow : public QWidget, private RunListener {
+namespace vorlo {
+class LogView;
+class RadioGroup;
+} // namespace vorlo
+
+class MainWindow : public QWidget, private vorlo::WindowView, private vorlo::MailDispatcher {
 public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  // fix is the run each file gets.
+  explicit MainWindow(vorlo::FixFunction fix = vorlo::EngineFixRun(), QWidget* parent = nullptr);
 
-  QLabel* inputNameLabel;
-  QLabel* outputNameLabel;
-  QPushButton* openButton;
-  vorlo::RadioGroup* modeGroup;
-  QLineEdit* inputNameField;
-  QLineEdit* outputNameField;
-  vorlo::LogView* logView;
-  QProgressBar* progressBar;
-
-  // The mode the next run takes.
-  const vorlo::Mode& CurrentMode() const { return *mode_; }
-  // Translation lines handled by the last run; 0 while none finished since
-  // the open button was last clicked.
-  int32_t TranslationLinesHandled() const { return translationLines_; }
-  bool RunGoing() const { return run_.Running(); }
-  ThreadedRun& Run() { return run_; }
-
-  // Takes the mode of the item just selected in the mode group.
-  void ModeSelected();
-  // Clears the log, asks for a file and starts fixing it; while a run goes
-  // on, cancels it instead.
-  void OpenOrCancel();
-  // Clears the log and fixes the files one after another in the current
-  // mode; an error or a cancel ends the rest. Nothing while a run goes on.
+  // Fixes the files one after another into a cleared log, as a drop of them
+  // would; relative names are the working folder's. Nothing while a run goes.
   void OpenFiles(const QStringList& paths);
-  void CancelRun();
 
 protected:
   // Closing during a run cancels it first; the window closes once it ended.
@@ -56,22 +38,26 @@ protected:
   void dropEvent(QDropEvent* event) override;
 
 private:
-  // Fixes the files one after another into the log as it stands.
-  void RunFiles(const QStringList& paths);
-  void StartNext();
+  std::optional<std::u16string> AskForFile() override;
+  void ShowInputName(std::string_view name) override;
+  void ShowOutputName(std::string_view name) override;
+  void ClearLog() override;
+  void AppendLog(std::string_view lines) override;
+  void SetButtonCaption(std::string_view caption) override;
+  void ShowProgress(const vorlo::ProgressShown& progress) override;
+  void ShowErrorReport(const vorlo::ErrorReport& report) override;
+  void StartTimer(std::chrono::milliseconds delay) override;
+  void StopTimer() override;
+  void Close() override;
+  void PostMailArrived() override;
 
-  void RunInputName(const QString& name) override;
-  void RunOutputName(const QString& name) override;
-  void RunLog(const QByteArray& lines) override;
-  void RunProgress(qint64 done, qint64 total) override;
-  // An error other than a cancel leaves here for the application's report.
-  void RunFinished(vorlo::RunCounts counts, std::exception_ptr error) override;
-
-  const vorlo::Mode* mode_ = &vorlo::kModes.front();
-  int32_t translationLines_ = 0;
-  bool openQueued_ = false;
-  bool closeAfterRun_ = false;
-  QStringList queued_;   // files still to fix after the current run
-  QTimer progressDelay_; // shows the progress only for runs that take a while
-  ThreadedRun run_;
+  QPushButton* openButton_;
+  vorlo::RadioGroup* modeGroup_;
+  QLineEdit* inputNameField_;
+  QLineEdit* outputNameField_;
+  vorlo::LogView* logView_;
+  QProgressBar* progressBar_;
+  QTimer timer_;
+  // Last, so that its run has ended before any widget goes.
+  vorlo::WindowCore core_;
 };

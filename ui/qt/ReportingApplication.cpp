@@ -1,8 +1,8 @@
 #include "ReportingApplication.h"
 
-#include "ApplicationTitle.h"
 #include "base/ErrorReportText.h"
 #include "base/Errors.h"
+#include "core/ApplicationTitle.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -11,10 +11,12 @@
 namespace vorlo {
 
 ReportingApplication::ReportingApplication(int& argc, char** argv)
-    : QApplication(argc, argv), title_(ApplicationTitle(applicationFilePath())) {}
+    : QApplication(argc, argv),
+      title_(QString::fromStdU16String(ApplicationTitle(applicationFilePath().toStdU16String()))) {}
 
-// Every event passes through here, so this one handler reports the errors of
-// all others: the handler that failed is left, the window stays as it was.
+// Every event passes through here, so this one handler reports what a bug let
+// escape from any other: the handler that failed is left, the window stays as
+// it was. Errors of runs never come this way: they end as report values.
 bool ReportingApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);

@@ -1,5 +1,6 @@
-// The application object: every error that escapes an event handler ends up in
-// its error report, and the program goes on waiting for events.
+// The application object, as a last safety net: an exception that a bug lets
+// escape from an event handler ends up in an error report, and the program
+// goes on waiting for events.
 #pragma once
 
 #include <QApplication>
