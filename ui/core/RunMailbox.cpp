@@ -6,9 +6,10 @@ namespace vorlo {
 
 namespace {
 
-// Enough log that the window, which takes it a few dozen times a second
-// anyway, is woken for it in between; twice as much makes the run wait.
-constexpr size_t kLogToPost = 4 << 20;
+// The window is woken for a megabyte of log even between the run's progress
+// reports, and the run waits while twice that is still untaken: a window that
+// falls behind holds a few megabytes in flight, not the log of the file.
+constexpr size_t kLogToPost = 1 << 20;
 constexpr size_t kLogLimit = 2 * kLogToPost;
 
 } // namespace
@@ -56,10 +57,18 @@ RunMail RunMailbox::Take() {
   {
     const std::lock_guard lock(mutex_);
     mail = std::exchange(mail_, {});
+    mail_.log = std::exchange(spareLog_, {});
     posted_ = false;
   }
   taken_.notify_all();
   return mail;
+}
+
+void RunMailbox::Recycle(std::string log) {
+  log.clear();
+  const std::lock_guard lock(mutex_);
+  if (mail_.log.empty()) std::swap(mail_.log, log);
+  spareLog_ = std::move(log);
 }
 
 void RunMailbox::Reset() {

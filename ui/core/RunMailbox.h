@@ -42,6 +42,9 @@ public:
 
   // From the window's thread.
   RunMail Take();
+  // The log of a mail taken, once shown: its memory takes the next log, so
+  // that a long run does not map fresh pages for every piece.
+  void Recycle(std::string log);
   // Empties the mailbox for a new run.
   void Reset();
   // The window goes away: nothing is posted any more and nothing waits.
@@ -55,6 +58,7 @@ private:
   std::mutex mutex_;
   std::condition_variable taken_;
   RunMail mail_;
+  std::string spareLog_;
   bool posted_ = false;
   bool abandoned_ = false;
 };

@@ -34,6 +34,8 @@ public:
   // What the run left since the last take; once it holds the outcome, the
   // thread has ended.
   RunMail TakeMail();
+  // Hands the log of a mail taken back once shown, for the run to fill again.
+  void RecycleLog(std::string log) { mailbox_.Recycle(std::move(log)); }
 
 private:
   void AppendLog(std::string_view line) override;

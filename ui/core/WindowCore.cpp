@@ -89,6 +89,7 @@ void WindowCore::MailArrived() {
   if (mail.inputName) view_.ShowInputName(*mail.inputName);
   if (mail.outputName) view_.ShowOutputName(*mail.outputName);
   if (!mail.log.empty()) view_.AppendLog(mail.log);
+  run_.RecycleLog(std::move(mail.log));
   if (mail.progress) {
     progress_ = mail.progress;
     if (progressVisible_) view_.ShowProgress(Progress());

@@ -231,7 +231,7 @@ TEST_F(WindowCoreTest, ALongLogComesInBoundedPiecesAndWholly) {
   core.FilesGiven({u"/a/1.ztq"});
   ASSERT_TRUE(Finish());
   EXPECT_EQ(view.log, expected);
-  for (const size_t size : view.appendSizes) EXPECT_LE(size, (8u << 20) + (64u << 10));
+  for (const size_t size : view.appendSizes) EXPECT_LE(size, (2u << 20) + (64u << 10));
 }
 
 TEST_F(WindowCoreTest, GoingAwayStopsAHeldRun) {
