@@ -1,0 +1,577 @@
+// Drives the Win32 window as a user would, through its messages: real
+// controls found by their identifiers, the real open-file dialog and error
+// report answered from a helper thread, real files in a temporary folder.
+// What the window does is its core's, tested there; this shows what only the
+// controls can.
+#include "MainWindow.h"
+
+#include "ControlId.h"
+#include "TestFiles.h"
+#include "WindowDriver.h"
+#include "core/FixFunction.h"
+
+#include <gtest/gtest.h>
+#include <objbase.h>
+#include <semaphore>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using vorlo::test::kTimeout;
+using vorlo::test::PressKey;
+using vorlo::test::PumpUntil;
+using vorlo::test::Text;
+
+constexpr std::wstring_view kOpenCaption = L"Open ZTQ File...";
+
+std::wstring Wide(const std::string& text) {
+  return {text.begin(), text.end()};
+}
+
+std::wstring Lines(const std::vector<std::wstring>& lines, std::wstring_view end) {
+  std::wstring text;
+  for (const std::wstring& line : lines) text += line + std::wstring(end);
+  return text;
+}
+
+const std::vector<std::string> kInput = {
+    "<scene>",
+    "<stones>",
+    R"(<stone id="1"><translation m41="0.96" m42="0.29" m43="-0.34"/></stone>)",
+    R"(<stone id="2"><translation m41="1.50" m42="0.1" m43="12.04"/></stone>)",
+    "</stones>",
+    R"(<translation m41="0.96"/>)",
+    "</scene>",
+};
+
+std::string CrLfLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// The output of kInput in one mode; sn are the snapped values.
+std::string ExpectedOutput(const std::vector<std::string>& sn) {
+  std::vector<std::string> lines = kInput;
+  lines[2] = "<stone id=\"1\"><translation m41=\"" + sn[0] + "\" m42=\"" + sn[1] + "\" m43=\"" +
+             sn[2] + "\"/></stone>";
+  lines[3] = "<stone id=\"2\"><translation m41=\"" + sn[3] + "\" m42=\"" + sn[4] + "\" m43=\"" +
+             sn[5] + "\"/></stone>";
+  return CrLfLines(lines);
+}
+
+std::vector<std::wstring> ExpectedLog(const std::wstring& input,
+                                      const std::vector<std::string>& sn) {
+  return {L"Opened: " + input,
+          L"Found: 3",
+          L"  Value: m41, Original: 0.96, Updated: " + Wide(sn[0]),
+          L"  Value: m42, Original: 0.29, Updated: " + Wide(sn[1]),
+          L"  Value: m43, Original: -0.34, Updated: " + Wide(sn[2]),
+          L"Found: 4",
+          L"  Value: m41, Original: 1.5, Updated: " + Wide(sn[3]),
+          L"  Value: m42, Original: 0.1, Updated: " + Wide(sn[4]),
+          L"  Value: m43, Original: 12.04, Updated: " + Wide(sn[5]),
+          L"Work done. ",
+          L"Total lines: 7",
+          L"Lines processed: 2"};
+}
+
+const std::vector<std::string> kSnappedKK = {"1", "0.2", "-0.3", "1.5", "0.1", "12"};
+const std::vector<std::string> kSnappedGK = {"1", "0.25", "-0.375", "1.5", "0.125", "12"};
+
+HWND Control(MainWindow& form, int id) {
+  return GetDlgItem(form.Handle(), id);
+}
+
+// The log's rows in view as WM_GETTEXT gives them.
+std::wstring LogInView(MainWindow& form) {
+  return Text(Control(form, vorlo::kLogView));
+}
+
+// Whether the run ended: the button offers to open again.
+bool RunEnds(MainWindow& form) {
+  return PumpUntil(form.Handle(),
+                   [&] { return Text(Control(form, vorlo::kOpenButton)) == kOpenCaption; });
+}
+
+// What an error report showed.
+struct Report {
+  std::wstring caption;
+  std::wstring text;
+  size_t buttons = 0;
+  bool stopIcon = false;
+};
+
+// Reads the next message box over the window and presses its OK.
+class ReportReader {
+public:
+  explicit ReportReader(HWND owner)
+      : answer_(owner, [this](HWND box) {
+          report_.caption = Text(box);
+          for (HWND label : vorlo::test::Children(box, L"Static")) {
+            if ((GetWindowLongPtrW(label, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+              report_.stopIcon =
+                  HICON(SendMessageW(label, STM_GETICON, 0, 0)) == LoadIconW(nullptr, IDI_HAND);
+            } else if (!Text(label).empty()) {
+              report_.text = Text(label);
+            }
+          }
+          report_.buttons = vorlo::test::Children(box, L"Button").size();
+          vorlo::test::PressButton(box, IDOK);
+        }) {}
+
+  bool Shown() const { return answer_.Answered(); }
+  const Report& Read() const { return report_; }
+
+private:
+  Report report_;
+  vorlo::test::ModalAnswer answer_;
+};
+
+class WindowTest : public testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  }
+  void TearDown() override { CoUninitialize(); }
+
+  // The file of kInput in the test's folder.
+  std::wstring Input() {
+    const auto path = folder_ / "house.ztq";
+    vorlo::test::WriteBytes(path, CrLfLines(kInput));
+    return path.wstring();
+  }
+
+  // Shown, with nothing left to do, as after the program's start.
+  static void Show(MainWindow& form) {
+    ShowWindow(form.Handle(), SW_SHOWNORMAL);
+    UpdateWindow(form.Handle());
+    vorlo::test::Pump(form.Handle());
+  }
+
+  vorlo::test::TempFolder folder_;
+};
+
+// The table's places at 96 DPI, in client coordinates.
+struct Placement {
+  const char* name;
+  int id;
+  RECT place;
+};
+
+class ControlPlacement : public WindowTest, public testing::WithParamInterface<Placement> {};
+
+TEST_P(ControlPlacement, IsTheTables) {
+  MainWindow form;
+  const RECT place = vorlo::test::PlaceInParent(Control(form, GetParam().id));
+  const RECT expected = GetParam().place;
+  EXPECT_EQ(place.left, expected.left);
+  EXPECT_EQ(place.top, expected.top);
+  EXPECT_EQ(place.right - place.left, expected.right);
+  EXPECT_EQ(place.bottom - place.top, expected.bottom);
+}
+
+// Left, top, width and height.
+INSTANTIATE_TEST_SUITE_P(
+    Window, ControlPlacement,
+    testing::Values(Placement{"OpenButton", vorlo::kOpenButton, {8, 9, 105, 51}},
+                    Placement{"ModeGroup", vorlo::kModeGroup, {430, 3, 86, 57}},
+                    Placement{"InputName", vorlo::kInputNameField, {217, 12, 207, 19}},
+                    Placement{"OutputName", vorlo::kOutputNameField, {217, 40, 207, 19}},
+                    Placement{"Log", vorlo::kLogView, {8, 66, 510, 470}},
+                    Placement{"Progress", vorlo::kProgressBar, {9, 530, 508, 5}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A label takes the width its caption needs in the installed face, and still
+// ends where its box ends, on one line.
+struct LabelBox {
+  const char* name;
+  int id;
+  const wchar_t* caption;
+  RECT place;
+};
+
+class LabelPlacement : public WindowTest, public testing::WithParamInterface<LabelBox> {};
+
+TEST_P(LabelPlacement, EndsWhereItsBoxEnds) {
+  MainWindow form;
+  HWND label = Control(form, GetParam().id);
+  const RECT box = GetParam().place;
+  EXPECT_EQ(Text(label), GetParam().caption);
+  const RECT place = vorlo::test::PlaceInParent(label);
+  EXPECT_EQ(place.top, box.top);
+  EXPECT_EQ(place.bottom - place.top, box.bottom);
+  EXPECT_EQ(place.right, box.left + box.right);
+  HDC dc = GetDC(label);
+  SelectObject(dc, HFONT(SendMessageW(label, WM_GETFONT, 0, 0)));
+  SIZE text{};
+  GetTextExtentPoint32W(dc, GetParam().caption, int(wcslen(GetParam().caption)), &text);
+  ReleaseDC(label, dc);
+  EXPECT_GE(place.right - place.left, std::max(text.cx, box.right));
+  EXPECT_TRUE(GetWindowLongPtrW(label, GWL_STYLE) & SS_LEFTNOWORDWRAP);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, LabelPlacement,
+    testing::Values(
+        LabelBox{"Input", vorlo::kInputNameLabel, L"Input Filename:", {134, 14, 75, 13}},
+        LabelBox{"Output", vorlo::kOutputNameLabel, L"Output Filename:", {128, 42, 83, 13}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A single frame with system menu, minimize and maximize around the client
+// area of the table, the form's colour behind the controls.
+TEST_F(WindowTest, FrameCaptionAndColour) {
+  MainWindow form;
+  HWND window = form.Handle();
+  EXPECT_EQ(Text(window), L"Vorlo ZTQ File fixer. v.1.2");
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, 524);
+  EXPECT_EQ(client.bottom, 544);
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME),
+            WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP picture = CreateCompatibleBitmap(screen, 524, 544);
+  ReleaseDC(nullptr, screen);
+  const HGDIOBJ old = SelectObject(dc, picture);
+  SendMessageW(window, WM_ERASEBKGND, WPARAM(dc), 0);
+  EXPECT_EQ(GetPixel(dc, 300, 30), RGB(239, 239, 211));
+  SelectObject(dc, old);
+  DeleteObject(picture);
+  DeleteDC(dc);
+}
+
+// The log first, then the button and the checked mode; the disabled names
+// take no focus.
+TEST_F(WindowTest, TabOrder) {
+  MainWindow form;
+  Show(form);
+  HWND log = Control(form, vorlo::kLogView);
+  EXPECT_EQ(GetFocus(), log);
+  HWND button = GetNextDlgTabItem(form.Handle(), log, FALSE);
+  EXPECT_EQ(button, Control(form, vorlo::kOpenButton));
+  HWND mode = GetNextDlgTabItem(form.Handle(), button, FALSE);
+  EXPECT_EQ(mode, Control(form, vorlo::kModeKK));
+  EXPECT_EQ(GetNextDlgTabItem(form.Handle(), mode, FALSE), log);
+}
+
+// Tahoma for the form, Consolas in the East European set for the log, 11
+// pixels high; where Consolas is missing, a face whose letters are all as
+// wide.
+TEST_F(WindowTest, Fonts) {
+  MainWindow form;
+  const auto asked = [&](int id) {
+    LOGFONTW font{};
+    GetObjectW(HFONT(SendMessageW(Control(form, id), WM_GETFONT, 0, 0)), sizeof font, &font);
+    return font;
+  };
+  const LOGFONTW button = asked(vorlo::kOpenButton);
+  EXPECT_STREQ(button.lfFaceName, L"Tahoma");
+  EXPECT_EQ(button.lfHeight, -11);
+  for (int id : {vorlo::kModeGroup, vorlo::kModeKK, vorlo::kInputNameLabel, vorlo::kInputNameField})
+    EXPECT_STREQ(asked(id).lfFaceName, L"Tahoma") << id;
+  const LOGFONTW log = asked(vorlo::kLogView);
+  EXPECT_STREQ(log.lfFaceName, L"Consolas");
+  EXPECT_EQ(log.lfHeight, -11);
+  EXPECT_EQ(log.lfCharSet, EASTEUROPE_CHARSET);
+
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, HFONT(SendMessageW(Control(form, vorlo::kOpenButton), WM_GETFONT, 0, 0)));
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  EXPECT_STREQ(face, L"Tahoma");
+  SelectObject(dc, HFONT(SendMessageW(Control(form, vorlo::kLogView), WM_GETFONT, 0, 0)));
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  for (const wchar_t* letter : {L"W", L"0", L"."}) {
+    SIZE narrow{}, other{};
+    GetTextExtentPoint32W(dc, L"i", 1, &narrow);
+    GetTextExtentPoint32W(dc, letter, 1, &other);
+    EXPECT_EQ(other.cx, narrow.cx)
+        << letter << " in " << testing::PrintToString(std::wstring(face));
+  }
+  DeleteDC(dc);
+}
+
+// The modes as the table has them, KK checked; the name fields flat,
+// disabled and read-only; progress hidden at rest.
+TEST_F(WindowTest, ControlsAtRest) {
+  MainWindow form;
+  Show(form);
+  EXPECT_EQ(Text(Control(form, vorlo::kOpenButton)), kOpenCaption);
+  EXPECT_EQ(Text(Control(form, vorlo::kModeGroup)), L"Mode Selector");
+  EXPECT_EQ(Text(Control(form, vorlo::kModeKK)), L"KK");
+  EXPECT_EQ(Text(Control(form, vorlo::kModeGK)), L"GK");
+  EXPECT_EQ(SendMessageW(Control(form, vorlo::kModeKK), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(Control(form, vorlo::kModeGK), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  RECT group = vorlo::test::PlaceInParent(Control(form, vorlo::kModeGroup));
+  for (int id : {vorlo::kModeKK, vorlo::kModeGK}) {
+    RECT item = vorlo::test::PlaceInParent(Control(form, id));
+    RECT inside{};
+    EXPECT_TRUE(IntersectRect(&inside, &item, &group) && EqualRect(&inside, &item)) << id;
+  }
+  for (int id : {vorlo::kInputNameField, vorlo::kOutputNameField}) {
+    HWND field = Control(form, id);
+    EXPECT_FALSE(IsWindowEnabled(field));
+    EXPECT_TRUE(GetWindowLongPtrW(field, GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(GetWindowLongPtrW(field, GWL_EXSTYLE) & WS_EX_CLIENTEDGE);
+  }
+  EXPECT_FALSE(IsWindowVisible(Control(form, vorlo::kProgressBar)));
+}
+
+// A file typed into the real dialog runs: its output is written and the
+// window shows the names and the log.
+TEST_F(WindowTest, RunFromTheDialog) {
+  const std::wstring input = Input();
+  MainWindow form;
+  Show(form);
+  vorlo::test::ModalAnswer dialog(form.Handle(), [&input](HWND box) {
+    for (HWND edit : vorlo::test::Children(box, L"Edit")) {
+      if (Text(edit) != L"*.ztq") continue;
+      SendMessageW(edit, WM_SETTEXT, 0, LPARAM(input.c_str()));
+      vorlo::test::PressButton(box, IDOK);
+      return;
+    }
+  });
+  SendMessageW(Control(form, vorlo::kOpenButton), BM_CLICK, 0, 0);
+  ASSERT_TRUE(dialog.Answered());
+  ASSERT_TRUE(RunEnds(form));
+  EXPECT_EQ(vorlo::test::ReadBytes(folder_ / "house_updated_KK_1.ztq"), ExpectedOutput(kSnappedKK));
+  EXPECT_EQ(Text(Control(form, vorlo::kInputNameField)), L"house.ztq");
+  EXPECT_EQ(Text(Control(form, vorlo::kOutputNameField)), L"house_updated_KK_1.ztq");
+  EXPECT_EQ(LogInView(form), Lines(ExpectedLog(input, kSnappedKK), L"\r\n"));
+}
+
+// The mode item clicked is the grid the next run takes, and back.
+TEST_F(WindowTest, ModesGiveTheirGrids) {
+  const std::wstring input = Input();
+  MainWindow form;
+  Show(form);
+  SendMessageW(Control(form, vorlo::kModeGK), BM_CLICK, 0, 0);
+  form.OpenFiles({input});
+  ASSERT_TRUE(RunEnds(form));
+  EXPECT_EQ(vorlo::test::ReadBytes(folder_ / "house_updated_GK_1.ztq"), ExpectedOutput(kSnappedGK));
+  SendMessageW(Control(form, vorlo::kModeKK), BM_CLICK, 0, 0);
+  form.OpenFiles({input});
+  ASSERT_TRUE(RunEnds(form));
+  EXPECT_EQ(vorlo::test::ReadBytes(folder_ / "house_updated_KK_1.ztq"), ExpectedOutput(kSnappedKK));
+}
+
+// The system's message box over the window: the program's name as caption,
+// the message with its full stop, the stop icon and one OK.
+TEST_F(WindowTest, FailedRunReports) {
+  MainWindow form;
+  Show(form);
+  ReportReader reader(form.Handle());
+  form.OpenFiles({(folder_ / "missing.ztq").wstring()});
+  ASSERT_TRUE(RunEnds(form));
+  ASSERT_TRUE(reader.Shown());
+  const Report& report = reader.Read();
+  EXPECT_EQ(report.caption, L"Vorlofix");
+  EXPECT_EQ(report.text, L"The specified file was not found.");
+  EXPECT_EQ(report.buttons, 1u);
+  EXPECT_TRUE(report.stopIcon);
+}
+
+// The engine's run, told through this host, waits at the line until released.
+class HoldingHost final : public vorlo::FixHost {
+public:
+  HoldingHost(vorlo::FixHost& host, std::string_view line, std::binary_semaphore& reached,
+              std::binary_semaphore& go)
+      : host_(host), line_(line), reached_(reached), go_(go) {}
+
+  // AppendLogLines is left to the base, which passes each line through here.
+  void AppendLog(std::string_view line) override {
+    host_.AppendLog(line);
+    if (line != line_) return;
+    reached_.release();
+    (void)go_.try_acquire_for(kTimeout);
+  }
+  void SetInputName(std::string_view name) override { host_.SetInputName(name); }
+  void SetOutputName(std::string_view name) override { host_.SetOutputName(name); }
+  void Progress(uint64_t done, uint64_t total) override { host_.Progress(done, total); }
+
+private:
+  vorlo::FixHost& host_;
+  std::string_view line_;
+  std::binary_semaphore& reached_;
+  std::binary_semaphore& go_;
+};
+
+// However a run is cancelled, it ends without a report and leaves nothing
+// behind, the log saying so in its last line; a window closed during the run
+// closes once it ended.
+enum class CancelBy { Escape, Button, Closing };
+
+class CancelledRun : public WindowTest, public testing::WithParamInterface<CancelBy> {};
+
+TEST_P(CancelledRun, LeavesNothing) {
+  const std::wstring input = Input();
+  std::binary_semaphore reached(0);
+  std::binary_semaphore go(0);
+  MainWindow form([&](const std::u16string& path, const vorlo::Mode& mode, vorlo::FixHost& host,
+                      const vorlo::StopRequest& stop) {
+    HoldingHost holding(host, "Found: 3", reached, go);
+    return vorlo::EngineFixRun()(path, mode, holding, stop);
+  });
+  // Released at the latest as the test ends, before the window waits for its
+  // run, so that a failed test never hangs.
+  struct Release {
+    std::binary_semaphore& go;
+    ~Release() { go.release(); }
+  } release{go};
+  Show(form);
+  HWND window = form.Handle();
+  ReportReader reader(window);
+  form.OpenFiles({input});
+  ASSERT_TRUE(PumpUntil(window, [&] { return reached.try_acquire(); }));
+  HWND button = Control(form, vorlo::kOpenButton);
+  EXPECT_EQ(Text(button), L"Cancel");
+
+  switch (GetParam()) {
+  case CancelBy::Escape:
+    PressKey(window, GetFocus(), VK_ESCAPE);
+    break;
+  case CancelBy::Button:
+    SendMessageW(button, BM_CLICK, 0, 0);
+    break;
+  case CancelBy::Closing:
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindowVisible(window));
+    break;
+  }
+  const std::wstring logBefore = LogInView(form);
+  go.release();
+
+  if (GetParam() == CancelBy::Closing) {
+    ASSERT_TRUE(PumpUntil(window, [&] { return form.Handle() == nullptr; }));
+    EXPECT_TRUE(logBefore.starts_with(L"Opened: "));
+  } else {
+    ASSERT_TRUE(RunEnds(form));
+    const std::wstring log = LogInView(form);
+    EXPECT_TRUE(log.ends_with(L"\r\nCancelled: nothing was written.\r\n"))
+        << testing::PrintToString(log);
+  }
+  EXPECT_FALSE(reader.Shown());
+  EXPECT_EQ(vorlo::test::Entries(folder_.Path()), std::vector<std::string>{"house.ztq"});
+}
+
+std::string CancelName(const testing::TestParamInfo<CancelBy>& row) {
+  switch (row.param) {
+  case CancelBy::Escape:
+    return "Escape";
+  case CancelBy::Button:
+    return "Button";
+  case CancelBy::Closing:
+    return "Closing";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, CancelledRun,
+                         testing::Values(CancelBy::Escape, CancelBy::Button, CancelBy::Closing),
+                         CancelName);
+
+std::wstring Clipboard(HWND owner) {
+  std::wstring text;
+  if (!OpenClipboard(owner)) return L"(the clipboard cannot be opened)";
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const wchar_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
+
+// Keys select as in a text box; Ctrl+C puts the selection on the clipboard
+// as Windows text, Ctrl+A all of it.
+TEST_F(WindowTest, SelectionAndCopy) {
+  const std::wstring input = Input();
+  MainWindow form;
+  Show(form);
+  form.OpenFiles({input});
+  ASSERT_TRUE(RunEnds(form));
+  HWND window = form.Handle();
+  HWND log = Control(form, vorlo::kLogView);
+  const std::vector<std::wstring> lines = ExpectedLog(input, kSnappedKK);
+
+  PressKey(window, log, VK_HOME, true);
+  PressKey(window, log, VK_DOWN, false, true);
+  PressKey(window, log, VK_DOWN, false, true);
+  PressKey(window, log, VK_RIGHT, false, true);
+  PressKey(window, log, 'C', true);
+  EXPECT_EQ(Clipboard(window), lines[0] + L"\r\n" + lines[1] + L"\r\n" + lines[2].substr(0, 1));
+
+  PressKey(window, log, 'A', true);
+  PressKey(window, log, 'C', true);
+  EXPECT_EQ(Clipboard(window), Lines(lines, L"\r\n"));
+}
+
+// A drag from a row's start to another's selects whole lines between them.
+TEST_F(WindowTest, MouseSelects) {
+  const std::wstring input = Input();
+  MainWindow form;
+  Show(form);
+  form.OpenFiles({input});
+  ASSERT_TRUE(RunEnds(form));
+  HWND log = Control(form, vorlo::kLogView);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, HFONT(SendMessageW(log, WM_GETFONT, 0, 0)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  DeleteDC(dc);
+  const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
+  const auto row = [lineHeight](int index) {
+    return MAKELPARAM(0, 4 + index * lineHeight + lineHeight / 2);
+  };
+  SendMessageW(log, WM_LBUTTONDOWN, MK_LBUTTON, row(1));
+  SendMessageW(log, WM_MOUSEMOVE, MK_LBUTTON, row(3));
+  SendMessageW(log, WM_LBUTTONUP, 0, row(3));
+  PressKey(form.Handle(), log, 'C', true);
+  const std::vector<std::wstring> lines = ExpectedLog(input, kSnappedKK);
+  EXPECT_EQ(Clipboard(form.Handle()), lines[1] + L"\r\n" + lines[2] + L"\r\n");
+}
+
+// WM_GETTEXT answers with the rows in view, as a memo's text was read: at the
+// top the first lines, after a run the last.
+TEST_F(WindowTest, TextIsTheRowsInView) {
+  constexpr int kLines = 1000;
+  MainWindow form([](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
+                     const vorlo::StopRequest&) {
+    std::string lines;
+    for (int i = 0; i < kLines; ++i) lines += "line " + std::to_string(i) + "\n";
+    host.AppendLogLines(lines);
+    return vorlo::RunCounts{};
+  });
+  Show(form);
+  form.OpenFiles({L"C:\\any.ztq"});
+  ASSERT_TRUE(RunEnds(form));
+  HWND log = Control(form, vorlo::kLogView);
+
+  const auto rows = [](const std::wstring& text) {
+    std::vector<std::wstring> found;
+    for (size_t start = 0; start <= text.size();) {
+      const size_t end = std::min(text.find(L"\r\n", start), text.size());
+      found.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+    return found;
+  };
+  const std::vector<std::wstring> atEnd = rows(LogInView(form));
+  ASSERT_GT(atEnd.size(), 10u);
+  EXPECT_EQ(atEnd.back(), L"");
+  for (size_t i = 0; i + 1 < atEnd.size(); ++i)
+    EXPECT_EQ(atEnd[i], L"line " + std::to_wstring(kLines - int(atEnd.size()) + 1 + int(i)));
+
+  PressKey(form.Handle(), log, VK_HOME, true);
+  const std::vector<std::wstring> atTop = rows(LogInView(form));
+  ASSERT_EQ(atTop.size(), atEnd.size());
+  for (size_t i = 0; i < atTop.size(); ++i) EXPECT_EQ(atTop[i], L"line " + std::to_wstring(i));
+  EXPECT_EQ(SendMessageW(log, WM_GETTEXTLENGTH, 0, 0), LRESULT(LogInView(form).size()));
+}
+
+} // namespace

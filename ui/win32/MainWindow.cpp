@@ -1,0 +1,366 @@
+#include "MainWindow.h"
+
+#include "ControlId.h"
+#include "OpenFileDialog.h"
+#include "WideText.h"
+#include "base/ErrorReportText.h"
+#include "base/Errors.h"
+#include "core/ApplicationTitle.h"
+
+#include <algorithm>
+#include <commctrl.h>
+#include <exception>
+#include <shellapi.h>
+#include <stdexcept>
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"VorloFixMainWindow";
+constexpr wchar_t kCaption[] = L"Vorlo ZTQ File fixer. v.1.2";
+constexpr COLORREF kBackground = RGB(239, 239, 211);
+constexpr UINT kMailArrived = WM_APP + 1;
+constexpr UINT_PTR kTimerId = 1;
+
+constexpr RECT Place(int left, int top, int width, int height) {
+  return {left, top, left + width, top + height};
+}
+
+// The layout at 96 DPI, in client coordinates.
+constexpr SIZE kClientSize{524, 544};
+constexpr RECT kInputNameLabel = Place(134, 14, 75, 13);
+constexpr RECT kOutputNameLabel = Place(128, 42, 83, 13);
+constexpr RECT kOpenButton = Place(8, 9, 105, 51);
+constexpr RECT kModeGroup = Place(430, 3, 86, 57);
+constexpr RECT kInputNameField = Place(217, 12, 207, 19);
+constexpr RECT kOutputNameField = Place(217, 40, 207, 19);
+constexpr RECT kLogView = Place(8, 66, 510, 470);
+// One column inside the group's frame, below its caption, sharing its height.
+constexpr RECT kModeItems[] = {Place(438, 18, 74, 19), Place(438, 37, 74, 19)};
+// Over the log's bottom edge, inside its frame, and only while a long run
+// lasts: at rest the window looks as it always has.
+constexpr RECT kProgressBar = Place(9, 66 + 470 - 6, 510 - 2, 5);
+
+std::u16string ExecutablePath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      return vorlo::Utf16FromWide(path);
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+// Relative names are the working folder's, as the dialog's would be.
+std::u16string FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return vorlo::Utf16FromWide(path);
+  std::wstring full(size, L'\0');
+  full.resize(GetFullPathNameW(path.c_str(), size, full.data(), nullptr));
+  return vorlo::Utf16FromWide(full);
+}
+
+HFONT MakeFont(const wchar_t* face, BYTE characterSet, BYTE pitchAndFamily) {
+  HFONT font =
+      CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, characterSet, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face);
+  if (!font) throw std::runtime_error("The window's fonts cannot be made");
+  return font;
+}
+
+// The width of text drawn in font.
+int TextWidth(HWND window, HFONT font, const wchar_t* text) {
+  HDC dc = GetDC(window);
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text, int(wcslen(text)), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return int(size.cx);
+}
+
+} // namespace
+
+MainWindow::MainWindow(vorlo::FixFunction fix)
+    : title_(vorlo::ApplicationTitle(ExecutablePath())),
+      core_(*this, *this, std::move(fix), title_) {
+  static const ATOM registered = [] {
+    const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
+    type.lpfnWndProc = &MainWindow::Procedure;
+    type.hInstance = GetModuleHandleW(nullptr);
+    type.hIcon = LoadIconW(type.hInstance, L"MAINICON");
+    type.hIconSm = type.hIcon;
+    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    type.lpszClassName = kClassName;
+    return RegisterClassExW(&type);
+  }();
+  if (!registered) throw std::runtime_error("The window's class cannot be registered");
+
+  background_ = CreateSolidBrush(kBackground);
+  formFont_ = MakeFont(L"Tahoma", DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
+  // Where Consolas is missing, the font mapper takes a fixed-pitch face.
+  logFont_ = MakeFont(L"Consolas", EASTEUROPE_CHARSET, FIXED_PITCH | FF_MODERN);
+
+  // A single frame: not resizable by dragging, yet it can be maximized, the
+  // controls keeping their places and sizes.
+  constexpr DWORD style =
+      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+  constexpr DWORD exStyle = WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
+  RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  CreateWindowExW(exStyle, kClassName, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
+                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
+                  GetModuleHandleW(nullptr), this);
+  if (!window_) throw std::runtime_error("The window cannot be created");
+  try {
+    CreateControls();
+  } catch (...) {
+    DestroyWindow(window_);
+    throw;
+  }
+}
+
+MainWindow::~MainWindow() {
+  if (window_) DestroyWindow(window_);
+  logView_.reset();
+  DeleteObject(formFont_);
+  DeleteObject(logFont_);
+  DeleteObject(background_);
+}
+
+HWND MainWindow::AddControl(const wchar_t* type, const wchar_t* text, DWORD style, RECT place,
+                            int id) {
+  HWND control = CreateWindowExW(0, type, text, WS_CHILD | WS_VISIBLE | style, place.left,
+                                 place.top, place.right - place.left, place.bottom - place.top,
+                                 window_, HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
+  if (!control) throw std::runtime_error("The window's controls cannot be created");
+  SendMessageW(control, WM_SETFONT, WPARAM(formFont_), FALSE);
+  return control;
+}
+
+// Made in tab order: the log first, then the button, the modes and the
+// names. The progress bar comes before the log, so that it lies above it.
+void MainWindow::CreateControls() {
+  const auto label = [this](const wchar_t* caption, RECT place, int id) {
+    // Wider than its box where the face needs it, still ending where the box
+    // ends, so that the caption shows whole and on one line.
+    place.left = place.right -
+                 std::max(int(place.right - place.left), TextWidth(window_, formFont_, caption));
+    AddControl(L"STATIC", caption, SS_LEFTNOWORDWRAP | SS_NOPREFIX, place, id);
+  };
+  label(L"Input Filename:", kInputNameLabel, vorlo::kInputNameLabel);
+  label(L"Output Filename:", kOutputNameLabel, vorlo::kOutputNameLabel);
+
+  progressBar_ = CreateWindowExW(
+      0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, kProgressBar.left, kProgressBar.top,
+      kProgressBar.right - kProgressBar.left, kProgressBar.bottom - kProgressBar.top, window_,
+      HMENU(INT_PTR(vorlo::kProgressBar)), GetModuleHandleW(nullptr), nullptr);
+  if (!progressBar_) throw std::runtime_error("The window's controls cannot be created");
+  SendMessageW(progressBar_, PBM_SETRANGE32, 0, 1000);
+
+  logView_ = std::make_unique<vorlo::LogView>(window_, vorlo::kLogView, kLogView, logFont_);
+
+  openButton_ = AddControl(L"BUTTON", L"Open ZTQ File...", WS_TABSTOP | BS_PUSHBUTTON, kOpenButton,
+                           vorlo::kOpenButton);
+  AddControl(L"BUTTON", L"Mode Selector", BS_GROUPBOX, kModeGroup, vorlo::kModeGroup);
+  HWND first = AddControl(L"BUTTON", L"KK", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON,
+                          kModeItems[0], vorlo::kModeKK);
+  AddControl(L"BUTTON", L"GK", BS_AUTORADIOBUTTON, kModeItems[1], vorlo::kModeGK);
+  SendMessageW(first, BM_SETCHECK, BST_CHECKED, 0);
+
+  for (auto [place, id] : {std::pair{kInputNameField, vorlo::kInputNameField},
+                           std::pair{kOutputNameField, vorlo::kOutputNameField}}) {
+    // A thin line, not the sunken frame.
+    HWND field = AddControl(
+        L"EDIT", L"",
+        WS_GROUP | WS_TABSTOP | WS_BORDER | WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, place, id);
+    (id == vorlo::kInputNameField ? inputNameField_ : outputNameField_) = field;
+  }
+  SetFocus(logView_->Handle());
+  lastFocus_ = logView_->Handle();
+}
+
+void MainWindow::OpenFiles(const std::vector<std::wstring>& paths) {
+  std::vector<std::u16string> files;
+  for (const std::wstring& path : paths) files.push_back(FullPath(path));
+  core_.FilesGiven(std::move(files));
+}
+
+// No exception may cross into the system's code: one that a bug let escape is
+// reported here, and the window stays as it was. Errors of runs never come
+// this way: they end as report values.
+LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto* made = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    made->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(made));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self) return DefWindowProcW(window, message, w, l);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    return DefWindowProcW(window, message, w, l);
+  }
+  try {
+    return self->Receive(message, w, l);
+  } catch (const vorlo::Error& error) {
+    self->ReportEscaped(error.Message());
+  } catch (const std::exception& error) {
+    self->ReportEscaped(vorlo::FromUtf8(error.what()));
+  }
+  return 0;
+}
+
+void MainWindow::ReportEscaped(const std::u16string& message) {
+  ShowErrorReport({title_, vorlo::ErrorReportText(message)});
+}
+
+LRESULT MainWindow::Receive(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+  case WM_COMMAND:
+    Command(LOWORD(w), HIWORD(w));
+    return 0;
+  case WM_CTLCOLORSTATIC:
+  case WM_CTLCOLORBTN: {
+    const auto control = reinterpret_cast<HWND>(l);
+    // The name fields keep the system's look of a disabled field.
+    if (control == inputNameField_ || control == outputNameField_) break;
+    SetBkColor(reinterpret_cast<HDC>(w), kBackground);
+    return LRESULT(background_);
+  }
+  case WM_ERASEBKGND: {
+    RECT client{};
+    GetClientRect(window_, &client);
+    FillRect(reinterpret_cast<HDC>(w), &client, background_);
+    return 1;
+  }
+  case WM_ACTIVATE:
+    if (LOWORD(w) == WA_INACTIVE) {
+      if (HWND focused = GetFocus(); focused && IsChild(window_, focused)) lastFocus_ = focused;
+    }
+    break;
+  case WM_SETFOCUS:
+    if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
+    return 0;
+  case WM_DROPFILES:
+    FilesDropped(reinterpret_cast<HDROP>(w));
+    return 0;
+  case WM_TIMER:
+    if (w != kTimerId) break;
+    KillTimer(window_, kTimerId);
+    core_.TimerFired();
+    return 0;
+  case kMailArrived:
+    core_.MailArrived();
+    return 0;
+  case WM_CLOSE:
+    if (core_.CloseRequested()) DestroyWindow(window_);
+    return 0;
+  default:
+    break;
+  }
+  return DefWindowProcW(window_, message, w, l);
+}
+
+void MainWindow::Command(int id, int notification) {
+  switch (id) {
+  case vorlo::kOpenButton:
+    if (notification == BN_CLICKED) core_.OpenClicked();
+    break;
+  case vorlo::kModeKK:
+  case vorlo::kModeGK:
+    if (notification == BN_CLICKED) core_.ModeChosen(id - vorlo::kModeKK);
+    break;
+  // Return presses the focused button, as in a dialog.
+  case IDOK:
+    if (GetFocus() == openButton_) core_.OpenClicked();
+    break;
+  case IDCANCEL:
+    core_.CancelRequested();
+    break;
+  default:
+    break;
+  }
+}
+
+// Files only: a drop holding anything else is refused as a whole.
+void MainWindow::FilesDropped(HDROP drop) {
+  std::vector<std::wstring> files;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    name.resize(DragQueryFileW(drop, i, name.data(), UINT(name.size())));
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+      files.clear();
+      break;
+    }
+    files.push_back(std::move(name));
+  }
+  DragFinish(drop);
+  if (!files.empty()) OpenFiles(files);
+}
+
+std::optional<std::u16string> MainWindow::AskForFile() {
+  std::optional<std::wstring> chosen = vorlo::AskForFile(window_);
+  if (!chosen) return std::nullopt;
+  return vorlo::Utf16FromWide(*chosen);
+}
+
+void MainWindow::ShowInputName(std::string_view name) {
+  SetWindowTextW(inputNameField_, vorlo::WideFromUtf8(name).c_str());
+}
+
+void MainWindow::ShowOutputName(std::string_view name) {
+  SetWindowTextW(outputNameField_, vorlo::WideFromUtf8(name).c_str());
+}
+
+void MainWindow::ClearLog() {
+  logView_->Clear();
+}
+
+void MainWindow::AppendLog(std::string_view lines) {
+  logView_->AppendLines(lines);
+}
+
+void MainWindow::SetButtonCaption(std::string_view caption) {
+  SetWindowTextW(openButton_, vorlo::WideFromUtf8(caption).c_str());
+}
+
+void MainWindow::ShowProgress(const vorlo::ProgressShown& progress) {
+  const LONG_PTR style = GetWindowLongPtrW(progressBar_, GWL_STYLE);
+  const bool busy = progress.visible && progress.busy;
+  if (busy != ((style & PBS_MARQUEE) != 0)) {
+    SetWindowLongPtrW(progressBar_, GWL_STYLE, busy ? style | PBS_MARQUEE : style & ~PBS_MARQUEE);
+    SendMessageW(progressBar_, PBM_SETMARQUEE, busy, 0);
+  }
+  SendMessageW(progressBar_, PBM_SETPOS, progress.visible && !busy ? progress.permille : 0, 0);
+  ShowWindow(progressBar_, progress.visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void MainWindow::ShowErrorReport(const vorlo::ErrorReport& report) {
+  MessageBoxW(window_, vorlo::WideFromUtf16(report.text).c_str(),
+              vorlo::WideFromUtf16(report.title).c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void MainWindow::StartTimer(std::chrono::milliseconds delay) {
+  SetTimer(window_, kTimerId, UINT(delay.count()), nullptr);
+}
+
+void MainWindow::StopTimer() {
+  KillTimer(window_, kTimerId);
+}
+
+void MainWindow::Close() {
+  DestroyWindow(window_);
+}
+
+// From the run's thread.
+void MainWindow::PostMailArrived() {
+  PostMessageW(window_, kMailArrived, 0, 0);
+}

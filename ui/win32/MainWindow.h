@@ -1,0 +1,70 @@
+// The program's only window under Win32: its controls, their places, fonts and
+// colours, the dialog, drops and the log. What they do is the window core's;
+// this face shows what the core asks and passes on what the user does.
+#pragma once
+
+#include "LogView.h"
+#include "core/FixFunction.h"
+#include "core/MailDispatcher.h"
+#include "core/WindowCore.h"
+#include "core/WindowView.h"
+
+#include <memory>
+#include <shellapi.h>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+class MainWindow final : private vorlo::WindowView, private vorlo::MailDispatcher {
+public:
+  // fix is the run each file gets. The window is made hidden; COM must be
+  // started on the calling thread for its dialog.
+  explicit MainWindow(vorlo::FixFunction fix = vorlo::EngineFixRun());
+  ~MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  // Gone once the user closed the window.
+  HWND Handle() const { return window_; }
+
+  // Fixes the files one after another into a cleared log, as a drop of them
+  // would; relative names are the working folder's. Nothing while a run goes.
+  void OpenFiles(const std::vector<std::wstring>& paths);
+
+private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  LRESULT Receive(UINT message, WPARAM w, LPARAM l);
+  void CreateControls();
+  HWND AddControl(const wchar_t* type, const wchar_t* text, DWORD style, RECT place, int id);
+  void Command(int id, int notification);
+  void FilesDropped(HDROP drop);
+  void ReportEscaped(const std::u16string& message);
+
+  std::optional<std::u16string> AskForFile() override;
+  void ShowInputName(std::string_view name) override;
+  void ShowOutputName(std::string_view name) override;
+  void ClearLog() override;
+  void AppendLog(std::string_view lines) override;
+  void SetButtonCaption(std::string_view caption) override;
+  void ShowProgress(const vorlo::ProgressShown& progress) override;
+  void ShowErrorReport(const vorlo::ErrorReport& report) override;
+  void StartTimer(std::chrono::milliseconds delay) override;
+  void StopTimer() override;
+  void Close() override;
+  void PostMailArrived() override;
+
+  HWND window_ = nullptr;
+  HFONT formFont_ = nullptr;
+  HFONT logFont_ = nullptr;
+  HBRUSH background_ = nullptr;
+  HWND openButton_ = nullptr;
+  HWND inputNameField_ = nullptr;
+  HWND outputNameField_ = nullptr;
+  HWND progressBar_ = nullptr;
+  // Where the focus was when the window was last left, to give it back.
+  HWND lastFocus_ = nullptr;
+  std::unique_ptr<vorlo::LogView> logView_;
+  std::u16string title_;
+  // Last, so that its run has ended before any control goes.
+  vorlo::WindowCore core_;
+};
