@@ -10,9 +10,12 @@
 #include "WindowDriver.h"
 #include "core/FixFunction.h"
 
+#include <commctrl.h>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <semaphore>
+#include <shlobj.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -377,6 +380,33 @@ TEST_F(WindowTest, FailedRunReports) {
   EXPECT_TRUE(report.stopIcon);
 }
 
+// Files dropped on the window run one after another; the one that fails is
+// reported, and what ran before it is written.
+TEST_F(WindowTest, DroppedFilesRunInTurn) {
+  const std::wstring input = Input();
+  const auto failing = folder_ / "comma.ztq";
+  vorlo::test::WriteBytes(failing, "<stones>\r\n<translation m41=\"0,5\"/>\r\n</stones>\r\n");
+  MainWindow form;
+  Show(form);
+  ReportReader reader(form.Handle());
+
+  std::wstring names = input + L'\0' + failing.wstring() + L'\0' + L'\0';
+  HGLOBAL drop = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT,
+                             sizeof(DROPFILES) + names.size() * sizeof(wchar_t));
+  auto* files = static_cast<DROPFILES*>(GlobalLock(drop));
+  files->pFiles = sizeof(DROPFILES);
+  files->fWide = TRUE;
+  std::memcpy(files + 1, names.data(), names.size() * sizeof(wchar_t));
+  GlobalUnlock(drop);
+  PostMessageW(form.Handle(), WM_DROPFILES, WPARAM(drop), 0);
+
+  ASSERT_TRUE(PumpUntil(form.Handle(), [&] { return reader.Shown(); }));
+  ASSERT_TRUE(RunEnds(form));
+  EXPECT_EQ(reader.Read().text, L"'0,5' is not a valid floating point value.");
+  EXPECT_EQ(vorlo::test::ReadBytes(folder_ / "house_updated_KK_1.ztq"), ExpectedOutput(kSnappedKK));
+  EXPECT_EQ(Text(Control(form, vorlo::kInputNameField)), L"comma.ztq");
+}
+
 // The engine's run, told through this host, waits at the line until released.
 class HoldingHost final : public vorlo::FixHost {
 public:
@@ -409,26 +439,42 @@ enum class CancelBy { Escape, Button, Closing };
 
 class CancelledRun : public WindowTest, public testing::WithParamInterface<CancelBy> {};
 
+// A window whose runs hold at a log line until released: the run's thread
+// waits there, the test goes on. Released at the latest as it goes away,
+// before the window waits for its run, so that a failed test never hangs.
+class HeldWindow {
+public:
+  explicit HeldWindow(std::string line)
+      : line_(std::move(line)), form_([this](const std::u16string& path, const vorlo::Mode& mode,
+                                             vorlo::FixHost& host, const vorlo::StopRequest& stop) {
+          HoldingHost holding(host, line_, reached_, go_);
+          return vorlo::EngineFixRun()(path, mode, holding, stop);
+        }) {}
+  ~HeldWindow() { Release(); }
+
+  MainWindow& Form() { return form_; }
+  bool Reached() {
+    return PumpUntil(form_.Handle(), [this] { return reached_.try_acquire(); });
+  }
+  void Release() { go_.release(); }
+
+private:
+  const std::string line_;
+  std::binary_semaphore reached_{0};
+  std::binary_semaphore go_{0};
+  // Last: made after the hold, gone before it.
+  MainWindow form_;
+};
+
 TEST_P(CancelledRun, LeavesNothing) {
   const std::wstring input = Input();
-  std::binary_semaphore reached(0);
-  std::binary_semaphore go(0);
-  MainWindow form([&](const std::u16string& path, const vorlo::Mode& mode, vorlo::FixHost& host,
-                      const vorlo::StopRequest& stop) {
-    HoldingHost holding(host, "Found: 3", reached, go);
-    return vorlo::EngineFixRun()(path, mode, holding, stop);
-  });
-  // Released at the latest as the test ends, before the window waits for its
-  // run, so that a failed test never hangs.
-  struct Release {
-    std::binary_semaphore& go;
-    ~Release() { go.release(); }
-  } release{go};
+  HeldWindow held("Found: 3");
+  MainWindow& form = held.Form();
   Show(form);
   HWND window = form.Handle();
   ReportReader reader(window);
   form.OpenFiles({input});
-  ASSERT_TRUE(PumpUntil(window, [&] { return reached.try_acquire(); }));
+  ASSERT_TRUE(held.Reached());
   HWND button = Control(form, vorlo::kOpenButton);
   EXPECT_EQ(Text(button), L"Cancel");
 
@@ -445,7 +491,7 @@ TEST_P(CancelledRun, LeavesNothing) {
     break;
   }
   const std::wstring logBefore = LogInView(form);
-  go.release();
+  held.Release();
 
   if (GetParam() == CancelBy::Closing) {
     ASSERT_TRUE(PumpUntil(window, [&] { return form.Handle() == nullptr; }));
@@ -475,6 +521,26 @@ std::string CancelName(const testing::TestParamInfo<CancelBy>& row) {
 INSTANTIATE_TEST_SUITE_P(Window, CancelledRun,
                          testing::Values(CancelBy::Escape, CancelBy::Button, CancelBy::Closing),
                          CancelName);
+
+// A run that lasts shows how far it is over the log's bottom edge, and
+// nothing of it once it has ended. Held at its first translation line, it
+// has read all of a small file.
+TEST_F(WindowTest, ProgressShowsDuringALongRun) {
+  const std::wstring input = Input();
+  HeldWindow held("Found: 3");
+  MainWindow& form = held.Form();
+  Show(form);
+  HWND bar = Control(form, vorlo::kProgressBar);
+  form.OpenFiles({input});
+  ASSERT_TRUE(held.Reached());
+  EXPECT_TRUE(PumpUntil(form.Handle(), [bar] {
+    return IsWindowVisible(bar) && SendMessageW(bar, PBM_GETPOS, 0, 0) == 1000;
+  }));
+  EXPECT_EQ(SendMessageW(bar, PBM_GETRANGE, FALSE, 0), 1000);
+  held.Release();
+  ASSERT_TRUE(RunEnds(form));
+  EXPECT_FALSE(IsWindowVisible(bar));
+}
 
 std::wstring Clipboard(HWND owner) {
   std::wstring text;
