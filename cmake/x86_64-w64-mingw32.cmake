@@ -18,4 +18,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+# Wine maps the shared user data and its reserved ranges at fixed addresses;
+# with the address space laid out at random, the kernel now and then puts a
+# mapping there first, and the program ends before it starts ("failed to map
+# the shared user data", exit status 1). Without randomization the layout is
+# the same every time, and that one works.
+find_program(SETARCH setarch)
+if(SETARCH)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${SETARCH} ${CMAKE_HOST_SYSTEM_PROCESSOR} --addr-no-randomize wine)
+else()
+  set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+endif()
