@@ -349,6 +349,28 @@ TEST_F(WindowTest, RunFromTheDialog) {
   EXPECT_EQ(LogInView(form), Lines(ExpectedLog(input, kSnappedKK), L"\r\n"));
 }
 
+// Return and Space press the focused button, as in a dialog: it asks for a
+// file, which the test declines.
+class KeyOnButton : public WindowTest, public testing::WithParamInterface<UINT> {};
+
+TEST_P(KeyOnButton, PressesIt) {
+  MainWindow form;
+  Show(form);
+  HWND button = Control(form, vorlo::kOpenButton);
+  SetFocus(button);
+  vorlo::test::ModalAnswer dialog(form.Handle(),
+                                  [](HWND box) { vorlo::test::PressButton(box, IDCANCEL); });
+  PressKey(form.Handle(), button, GetParam());
+  EXPECT_TRUE(PumpUntil(form.Handle(), [&] { return dialog.Answered(); }));
+  vorlo::test::Pump(form.Handle());
+  EXPECT_EQ(GetFocus(), button);
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, KeyOnButton, testing::Values(UINT(VK_RETURN), UINT(VK_SPACE)),
+                         [](const auto& row) {
+                           return std::string(row.param == VK_RETURN ? "Return" : "Space");
+                         });
+
 // The mode item clicked is the grid the next run takes, and back.
 TEST_F(WindowTest, ModesGiveTheirGrids) {
   const std::wstring input = Input();
