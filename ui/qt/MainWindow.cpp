@@ -4,6 +4,7 @@
 #include "OpenFileDialog.h"
 #include "RadioGroup.h"
 #include "core/ApplicationTitle.h"
+#include "core/WindowLayout.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -25,6 +26,13 @@
 
 namespace {
 
+// Qt lays out in device-independent pixels, and scales them itself.
+const vorlo::WindowLayout kLayout = vorlo::LayoutAt(96);
+
+QRect ToRect(const vorlo::Box& box) {
+  return {box.left, box.top, box.width, box.height};
+}
+
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -42,13 +50,13 @@ QFont PixelFont(const QString& family, QFont::StyleHint kind, int pixels) {
 // fixed face. Whether a face is fixed is judged by its advances, since some
 // fixed faces do not say they are.
 QFont LogFont() {
-  QFont font = PixelFont(u"Consolas"_qs, QFont::Monospace, 11);
+  QFont font = PixelFont(u"Consolas"_qs, QFont::Monospace, kLayout.fontPixels);
   const QFontMetrics metrics(font);
   const int advance = metrics.horizontalAdvance(u'i');
   for (const QChar c : u"W0."_qs) {
     if (metrics.horizontalAdvance(c) != advance) {
       font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-      font.setPixelSize(11);
+      font.setPixelSize(kLayout.fontPixels);
       break;
     }
   }
@@ -88,7 +96,7 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
   colours.setColor(QPalette::Window, QColor(239, 239, 211));
   setPalette(colours);
   setAutoFillBackground(true);
-  setFont(PixelFont(u"Tahoma"_qs, QFont::SansSerif, 11));
+  setFont(PixelFont(u"Tahoma"_qs, QFont::SansSerif, kLayout.fontPixels));
 
   // A fixed size is the only way to keep window managers from resizing a
   // window; asking for the maximize button explicitly keeps it where the
@@ -101,21 +109,21 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
   // it may be dragged larger too, the added room staying empty; where the
   // platform has a fixed frame with a maximize button, it keeps that.
   if (QGuiApplication::platformName() == u"windows"_qs) {
-    setFixedSize(524, 544);
+    setFixedSize(kLayout.client.width, kLayout.client.height);
   } else {
-    setMinimumSize(524, 544);
-    resize(524, 544);
+    setMinimumSize(kLayout.client.width, kLayout.client.height);
+    resize(kLayout.client.width, kLayout.client.height);
   }
   setAcceptDrops(true);
 
-  NameLabel(u"Input Filename:"_qs, QRect(134, 14, 75, 13), this)
+  NameLabel(u"Input Filename:"_qs, ToRect(kLayout.inputNameLabel), this)
       ->setObjectName(u"inputNameLabel"_qs);
-  NameLabel(u"Output Filename:"_qs, QRect(128, 42, 83, 13), this)
+  NameLabel(u"Output Filename:"_qs, ToRect(kLayout.outputNameLabel), this)
       ->setObjectName(u"outputNameLabel"_qs);
 
   openButton_ = new QPushButton(u"Open ZTQ File..."_qs, this);
   openButton_->setObjectName(u"openButton"_qs);
-  openButton_->setGeometry(8, 9, 105, 51);
+  openButton_->setGeometry(ToRect(kLayout.openButton));
   openButton_->installEventFilter(this);
   connect(openButton_, &QPushButton::clicked, this, [this] { core_.OpenClicked(); });
 
@@ -125,17 +133,17 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
   }
   modeGroup_ = new vorlo::RadioGroup(u"Mode Selector"_qs, tags, this);
   modeGroup_->setObjectName(u"modeGroup"_qs);
-  modeGroup_->setGeometry(430, 3, 86, 57);
+  modeGroup_->setGeometry(ToRect(kLayout.modeGroup));
   modeGroup_->SetItemIndex(0);
   connect(modeGroup_, &vorlo::RadioGroup::Click, this,
           [this] { core_.ModeChosen(modeGroup_->ItemIndex()); });
 
   inputNameField_ = new QLineEdit(this);
   inputNameField_->setObjectName(u"inputNameField"_qs);
-  inputNameField_->setGeometry(217, 12, 207, 19);
+  inputNameField_->setGeometry(ToRect(kLayout.inputNameField));
   outputNameField_ = new QLineEdit(this);
   outputNameField_->setObjectName(u"outputNameField"_qs);
-  outputNameField_->setGeometry(217, 40, 207, 19);
+  outputNameField_->setGeometry(ToRect(kLayout.outputNameField));
   for (QLineEdit* name : {inputNameField_, outputNameField_}) {
     name->setEnabled(false);
     name->setReadOnly(true);
@@ -145,14 +153,14 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
 
   logView_ = new vorlo::LogView(this);
   logView_->setObjectName(u"logView"_qs);
-  logView_->setGeometry(8, 66, 510, 470);
+  logView_->setGeometry(ToRect(kLayout.logView));
   logView_->setFont(LogFont());
 
   // Over the log's bottom edge, and only while a long run lasts: at rest the
   // window looks as it always has.
   progressBar_ = new QProgressBar(this);
   progressBar_->setObjectName(u"progressBar"_qs);
-  progressBar_->setGeometry(9, 66 + 470 - 6, 510 - 2, 5);
+  progressBar_->setGeometry(ToRect(kLayout.progressBar));
   progressBar_->setTextVisible(false);
   progressBar_->setRange(0, 1000);
   progressBar_->hide();

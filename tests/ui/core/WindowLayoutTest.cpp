@@ -1,0 +1,59 @@
+// The window's layout at the usual screen scales: 100 %, 125 %, 150 %, 200 %.
+#include "core/WindowLayout.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace vorlo {
+namespace {
+
+struct ScaleCase {
+  const char* name;
+  int dpi;
+  Box client;
+  Box openButton;
+  Box logView;
+  int fontPixels;
+};
+
+class WindowLayoutTest : public testing::TestWithParam<ScaleCase> {};
+
+TEST_P(WindowLayoutTest, ScalesBoxesAndFonts) {
+  const ScaleCase& expected = GetParam();
+  const WindowLayout layout = LayoutAt(expected.dpi);
+  EXPECT_EQ(layout.client, expected.client);
+  EXPECT_EQ(layout.openButton, expected.openButton);
+  EXPECT_EQ(layout.logView, expected.logView);
+  EXPECT_EQ(layout.fontPixels, expected.fontPixels);
+}
+
+// Rounding each box on its own could open a gap or an overlap of a pixel.
+TEST_P(WindowLayoutTest, KeepsNeighboursInPlace) {
+  const WindowLayout layout = LayoutAt(GetParam().dpi);
+  const Box& log = layout.logView;
+  const Box& bar = layout.progressBar;
+  EXPECT_GT(bar.left, log.left);
+  EXPECT_LT(bar.Right(), log.Right());
+  EXPECT_LT(bar.Bottom(), log.Bottom());
+  EXPECT_EQ(layout.modeItems[0].Bottom(), layout.modeItems[1].top);
+  EXPECT_EQ(layout.inputNameField.left, layout.outputNameField.left);
+  EXPECT_LT(layout.inputNameLabel.Right(), layout.inputNameField.left);
+  EXPECT_LT(layout.outputNameLabel.Right(), layout.outputNameField.left);
+  for (const Box& box : {layout.openButton, layout.modeGroup, layout.inputNameField,
+                         layout.outputNameField, layout.logView}) {
+    EXPECT_LE(box.Right(), layout.client.width);
+    EXPECT_LE(box.Bottom(), layout.client.height);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scales, WindowLayoutTest,
+    testing::Values(
+        ScaleCase{"dpi96", 96, {0, 0, 524, 544}, {8, 9, 105, 51}, {8, 66, 510, 470}, 11},
+        ScaleCase{"dpi120", 120, {0, 0, 655, 680}, {10, 11, 131, 64}, {10, 83, 638, 587}, 14},
+        ScaleCase{"dpi144", 144, {0, 0, 786, 816}, {12, 14, 158, 76}, {12, 99, 765, 705}, 17},
+        ScaleCase{"dpi192", 192, {0, 0, 1048, 1088}, {16, 18, 210, 102}, {16, 132, 1020, 940}, 22}),
+    [](const testing::TestParamInfo<ScaleCase>& scale) { return std::string(scale.param.name); });
+
+} // namespace
+} // namespace vorlo
