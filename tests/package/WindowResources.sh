@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The window program's compiled Windows resources, read back: one 32 x 32
 # 24-bit icon, the description text, a version record with FileVersion and
-# ProductVersion only, and the manifest asking for common controls 6 and the
-# caller's own rights.
+# ProductVersion only, and the manifest asking for common controls 6, the
+# caller's own rights and a scale of its own on each screen.
 #
 #   WindowResources.sh WINDRES OBJECT VERSION
 set -eu
@@ -32,4 +32,6 @@ grep -q '^ *VALUE "Translation", 0x409, 1252$' "$dump" || fail "not US English, 
 grep -q 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' "$dump" ||
   fail "the manifest asks for no common controls 6"
 grep -q 'requestedExecutionLevel level=""asInvoker""' "$dump" || fail "the manifest is not asInvoker"
+grep -q '<dpiAwareness [^>]*>PerMonitorV2, PerMonitor</dpiAwareness>' "$dump" &&
+  grep -q '<dpiAware [^>]*>true/pm</dpiAware>' "$dump" || fail "the manifest is not per-monitor DPI aware"
 echo "WindowResources: as specified"

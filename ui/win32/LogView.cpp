@@ -15,8 +15,6 @@ namespace vorlo {
 namespace {
 
 constexpr wchar_t kClassName[] = L"VorloFixLogView";
-// Between the frame and the text, as in the Qt face.
-constexpr int kMargin = 4;
 constexpr UINT kCopyCommand = 1;
 constexpr UINT kSelectAllCommand = 2;
 
@@ -43,12 +41,8 @@ std::wstring WithCrLf(std::u16string_view text) {
 
 } // namespace
 
-LogView::LogView(HWND parent, int id, RECT place, HFONT font)
-    : font_(font), measure_(CreateCompatibleDC(nullptr)) {
-  SelectObject(measure_, font_);
-  TEXTMETRICW metrics{};
-  GetTextMetricsW(measure_, &metrics);
-  lineHeight_ = std::max(1, int(metrics.tmHeight + metrics.tmExternalLeading));
+LogView::LogView(HWND parent, int id, HFONT font, int margin)
+    : font_(font), margin_(margin), measure_(CreateCompatibleDC(nullptr)) {
   static const ATOM registered = [] {
     WNDCLASSEXW type{};
     type.cbSize = sizeof type;
@@ -61,15 +55,14 @@ LogView::LogView(HWND parent, int id, RECT place, HFONT font)
   }();
   if (registered) {
     CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
-                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS, place.left,
-                    place.top, place.right - place.left, place.bottom - place.top, parent,
-                    HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), this);
+                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                    parent, HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), this);
   }
   if (!window_) {
     DeleteDC(measure_);
     throw std::runtime_error("The log view cannot be created");
   }
-  Resized();
+  SetFont(font, margin);
 }
 
 LogView::~LogView() {
@@ -83,6 +76,16 @@ void LogView::AppendLines(std::string_view utf8) {
   top_ = log_.layout.LastTop();
   UpdateScrollBar();
   InvalidateRect(window_, nullptr, TRUE);
+}
+
+void LogView::SetFont(HFONT font, int margin) {
+  font_ = font;
+  margin_ = margin;
+  SelectObject(measure_, font_);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(measure_, &metrics);
+  lineHeight_ = std::max(1, int(metrics.tmHeight + metrics.tmExternalLeading));
+  Resized();
 }
 
 void LogView::Clear() {
@@ -178,7 +181,7 @@ int LogView::Advance(std::u16string_view text) const {
 RECT LogView::TextArea() const {
   RECT area{};
   GetClientRect(window_, &area);
-  InflateRect(&area, -kMargin, -kMargin);
+  InflateRect(&area, -margin_, -margin_);
   area.right = std::max(area.right, area.left);
   area.bottom = std::max(area.bottom, area.top);
   return area;

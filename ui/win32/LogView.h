@@ -14,8 +14,9 @@ namespace vorlo {
 
 class LogView final : private TextMeasure {
 public:
-  // font must outlive the view.
-  LogView(HWND parent, int id, RECT place, HFONT font);
+  // font must outlive the view, or its replacement by SetFont. The parent
+  // places the view.
+  LogView(HWND parent, int id, HFONT font, int margin);
   ~LogView();
   LogView(const LogView&) = delete;
   LogView& operator=(const LogView&) = delete;
@@ -26,6 +27,8 @@ public:
   // line; a selection stays where it was.
   void AppendLines(std::string_view utf8);
   void Clear();
+  // For another DPI: the text's font and its distance from the frame.
+  void SetFont(HFONT font, int margin);
 
 private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
@@ -50,6 +53,7 @@ private:
 
   HWND window_ = nullptr;
   HFONT font_;
+  int margin_;
   // Measures in the log's font without a window's device context.
   HDC measure_;
   int lineHeight_ = 1;

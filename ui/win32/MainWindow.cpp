@@ -6,6 +6,7 @@
 #include "base/ErrorReportText.h"
 #include "base/Errors.h"
 #include "core/ApplicationTitle.h"
+#include "core/WindowLayout.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -20,25 +21,45 @@ constexpr wchar_t kCaption[] = L"Vorlo ZTQ File fixer. v.1.2";
 constexpr COLORREF kBackground = RGB(239, 239, 211);
 constexpr UINT kMailArrived = WM_APP + 1;
 constexpr UINT_PTR kTimerId = 1;
+constexpr DWORD kStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
 
-constexpr RECT Place(int left, int top, int width, int height) {
-  return {left, top, left + width, top + height};
+struct NameLabel {
+  int id;
+  const wchar_t* caption;
+  vorlo::Box vorlo::WindowLayout::*box;
+};
+constexpr NameLabel kNameLabels[] = {
+    {vorlo::kInputNameLabel, L"Input Filename:", &vorlo::WindowLayout::inputNameLabel},
+    {vorlo::kOutputNameLabel, L"Output Filename:", &vorlo::WindowLayout::outputNameLabel},
+};
+
+// The DPI the window is shown at. Before Windows 10 there is one for the
+// whole system.
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (getDpiForWindow) {
+    if (const UINT dpi = getDpiForWindow(window)) return int(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : 96;
 }
 
-// The layout at 96 DPI, in client coordinates.
-constexpr SIZE kClientSize{524, 544};
-constexpr RECT kInputNameLabel = Place(134, 14, 75, 13);
-constexpr RECT kOutputNameLabel = Place(128, 42, 83, 13);
-constexpr RECT kOpenButton = Place(8, 9, 105, 51);
-constexpr RECT kModeGroup = Place(430, 3, 86, 57);
-constexpr RECT kInputNameField = Place(217, 12, 207, 19);
-constexpr RECT kOutputNameField = Place(217, 40, 207, 19);
-constexpr RECT kLogView = Place(8, 66, 510, 470);
-// One column inside the group's frame, below its caption, sharing its height.
-constexpr RECT kModeItems[] = {Place(438, 18, 74, 19), Place(438, 37, 74, 19)};
-// Over the log's bottom edge, inside its frame, and only while a long run
-// lasts: at rest the window looks as it always has.
-constexpr RECT kProgressBar = Place(9, 66 + 470 - 6, 510 - 2, 5);
+// The frame around a client area, its edges as wide as they are at dpi.
+RECT Frame(SIZE client, DWORD style, DWORD exStyle, int dpi) {
+  using AdjustForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFunction>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  RECT frame{0, 0, client.cx, client.cy};
+  if (!adjustForDpi || !adjustForDpi(&frame, style, FALSE, exStyle, UINT(dpi)))
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  return frame;
+}
 
 std::u16string ExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
@@ -61,12 +82,17 @@ std::u16string FullPath(const std::wstring& path) {
   return vorlo::Utf16FromWide(full);
 }
 
-HFONT MakeFont(const wchar_t* face, BYTE characterSet, BYTE pitchAndFamily) {
+HFONT MakeFont(const wchar_t* face, int pixels, BYTE characterSet, BYTE pitchAndFamily) {
   HFONT font =
-      CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, characterSet, OUT_DEFAULT_PRECIS,
-                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face);
+      CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, characterSet,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face);
   if (!font) throw std::runtime_error("The window's fonts cannot be made");
   return font;
+}
+
+void Place(HWND control, const vorlo::Box& box) {
+  SetWindowPos(control, nullptr, box.left, box.top, box.width, box.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The width of text drawn in font.
@@ -101,23 +127,19 @@ MainWindow::MainWindow(vorlo::FixFunction fix)
   if (!registered) throw std::runtime_error("The window's class cannot be registered");
 
   background_ = CreateSolidBrush(kBackground);
-  formFont_ = MakeFont(L"Tahoma", DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
-  // Where Consolas is missing, the font mapper takes a fixed-pitch face.
-  logFont_ = MakeFont(L"Consolas", EASTEUROPE_CHARSET, FIXED_PITCH | FF_MODERN);
-
   // A single frame: not resizable by dragging, yet it can be maximized, the
   // controls keeping their places and sizes.
-  constexpr DWORD style =
-      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
-  constexpr DWORD exStyle = WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
-  RECT frame{0, 0, kClientSize.cx, kClientSize.cy};
-  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  CreateWindowExW(exStyle, kClassName, kCaption, style, CW_USEDEFAULT, CW_USEDEFAULT,
-                  frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                  GetModuleHandleW(nullptr), this);
+  CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("The window cannot be created");
   try {
+    const int dpi = WindowDpi(window_);
+    MakeFonts(dpi);
     CreateControls();
+    PlaceControls();
+    const RECT frame = Frame({layout_.client.width, layout_.client.height}, kStyle, kExStyle, dpi);
+    SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   } catch (...) {
     DestroyWindow(window_);
     throw;
@@ -132,11 +154,27 @@ MainWindow::~MainWindow() {
   DeleteObject(background_);
 }
 
-HWND MainWindow::AddControl(const wchar_t* type, const wchar_t* text, DWORD style, RECT place,
-                            int id) {
-  HWND control = CreateWindowExW(0, type, text, WS_CHILD | WS_VISIBLE | style, place.left,
-                                 place.top, place.right - place.left, place.bottom - place.top,
-                                 window_, HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
+// Made at the layout's DPI; the controls are told of fonts made anew.
+void MainWindow::MakeFonts(int dpi) {
+  layout_ = vorlo::LayoutAt(dpi);
+  const HFONT oldForm = formFont_;
+  const HFONT oldLog = logFont_;
+  formFont_ = MakeFont(L"Tahoma", layout_.fontPixels, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
+  // Where Consolas is missing, the font mapper takes a fixed-pitch face.
+  logFont_ = MakeFont(L"Consolas", layout_.fontPixels, EASTEUROPE_CHARSET, FIXED_PITCH | FF_MODERN);
+  for (HWND control = GetWindow(window_, GW_CHILD); control;
+       control = GetWindow(control, GW_HWNDNEXT)) {
+    if (!logView_ || control != logView_->Handle())
+      SendMessageW(control, WM_SETFONT, WPARAM(formFont_), TRUE);
+  }
+  if (logView_) logView_->SetFont(logFont_, layout_.logMargin);
+  if (oldForm) DeleteObject(oldForm);
+  if (oldLog) DeleteObject(oldLog);
+}
+
+HWND MainWindow::AddControl(const wchar_t* type, const wchar_t* text, DWORD style, int id) {
+  HWND control = CreateWindowExW(0, type, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
+                                 HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
   if (!control) throw std::runtime_error("The window's controls cannot be created");
   SendMessageW(control, WM_SETFONT, WPARAM(formFont_), FALSE);
   return control;
@@ -145,43 +183,65 @@ HWND MainWindow::AddControl(const wchar_t* type, const wchar_t* text, DWORD styl
 // Made in tab order: the log first, then the button, the modes and the
 // names. The progress bar comes before the log, so that it lies above it.
 void MainWindow::CreateControls() {
-  const auto label = [this](const wchar_t* caption, RECT place, int id) {
-    // Wider than its box where the face needs it, still ending where the box
-    // ends, so that the caption shows whole and on one line.
-    place.left = place.right -
-                 std::max(int(place.right - place.left), TextWidth(window_, formFont_, caption));
-    AddControl(L"STATIC", caption, SS_LEFTNOWORDWRAP | SS_NOPREFIX, place, id);
-  };
-  label(L"Input Filename:", kInputNameLabel, vorlo::kInputNameLabel);
-  label(L"Output Filename:", kOutputNameLabel, vorlo::kOutputNameLabel);
+  for (const NameLabel& label : kNameLabels)
+    AddControl(L"STATIC", label.caption, SS_LEFTNOWORDWRAP | SS_NOPREFIX, label.id);
 
-  progressBar_ = CreateWindowExW(
-      0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, kProgressBar.left, kProgressBar.top,
-      kProgressBar.right - kProgressBar.left, kProgressBar.bottom - kProgressBar.top, window_,
-      HMENU(INT_PTR(vorlo::kProgressBar)), GetModuleHandleW(nullptr), nullptr);
+  progressBar_ =
+      CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0, window_,
+                      HMENU(INT_PTR(vorlo::kProgressBar)), GetModuleHandleW(nullptr), nullptr);
   if (!progressBar_) throw std::runtime_error("The window's controls cannot be created");
   SendMessageW(progressBar_, PBM_SETRANGE32, 0, 1000);
 
-  logView_ = std::make_unique<vorlo::LogView>(window_, vorlo::kLogView, kLogView, logFont_);
+  logView_ =
+      std::make_unique<vorlo::LogView>(window_, vorlo::kLogView, logFont_, layout_.logMargin);
 
-  openButton_ = AddControl(L"BUTTON", L"Open ZTQ File...", WS_TABSTOP | BS_PUSHBUTTON, kOpenButton,
-                           vorlo::kOpenButton);
-  AddControl(L"BUTTON", L"Mode Selector", BS_GROUPBOX, kModeGroup, vorlo::kModeGroup);
-  HWND first = AddControl(L"BUTTON", L"KK", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON,
-                          kModeItems[0], vorlo::kModeKK);
-  AddControl(L"BUTTON", L"GK", BS_AUTORADIOBUTTON, kModeItems[1], vorlo::kModeGK);
+  openButton_ =
+      AddControl(L"BUTTON", L"Open ZTQ File...", WS_TABSTOP | BS_PUSHBUTTON, vorlo::kOpenButton);
+  AddControl(L"BUTTON", L"Mode Selector", BS_GROUPBOX, vorlo::kModeGroup);
+  HWND first =
+      AddControl(L"BUTTON", L"KK", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, vorlo::kModeKK);
+  AddControl(L"BUTTON", L"GK", BS_AUTORADIOBUTTON, vorlo::kModeGK);
   SendMessageW(first, BM_SETCHECK, BST_CHECKED, 0);
 
-  for (auto [place, id] : {std::pair{kInputNameField, vorlo::kInputNameField},
-                           std::pair{kOutputNameField, vorlo::kOutputNameField}}) {
+  for (int id : {vorlo::kInputNameField, vorlo::kOutputNameField}) {
     // A thin line, not the sunken frame.
     HWND field = AddControl(
         L"EDIT", L"",
-        WS_GROUP | WS_TABSTOP | WS_BORDER | WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, place, id);
+        WS_GROUP | WS_TABSTOP | WS_BORDER | WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, id);
     (id == vorlo::kInputNameField ? inputNameField_ : outputNameField_) = field;
   }
   SetFocus(logView_->Handle());
   lastFocus_ = logView_->Handle();
+}
+
+void MainWindow::PlaceControls() {
+  for (auto [id, box] : {std::pair{vorlo::kOpenButton, layout_.openButton},
+                         std::pair{vorlo::kModeGroup, layout_.modeGroup},
+                         std::pair{vorlo::kModeKK, layout_.modeItems[0]},
+                         std::pair{vorlo::kModeGK, layout_.modeItems[1]},
+                         std::pair{vorlo::kInputNameField, layout_.inputNameField},
+                         std::pair{vorlo::kOutputNameField, layout_.outputNameField},
+                         std::pair{vorlo::kLogView, layout_.logView},
+                         std::pair{vorlo::kProgressBar, layout_.progressBar}}) {
+    Place(GetDlgItem(window_, id), box);
+  }
+  for (const NameLabel& label : kNameLabels) {
+    // Wider than its box where the face needs it, still ending where the box
+    // ends, so that the caption shows whole and on one line.
+    const vorlo::Box& box = layout_.*label.box;
+    HWND control = GetDlgItem(window_, label.id);
+    const int width = std::max(box.width, TextWidth(control, formFont_, label.caption));
+    Place(control, {box.Right() - width, box.top, width, box.height});
+  }
+}
+
+// Fonts and places for the new DPI, and the frame where the system suggests.
+void MainWindow::DpiChanged(int dpi, const RECT& suggested) {
+  MakeFonts(dpi);
+  PlaceControls();
+  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, TRUE);
 }
 
 void MainWindow::OpenFiles(const std::vector<std::wstring>& paths) {
@@ -246,6 +306,9 @@ LRESULT MainWindow::Receive(UINT message, WPARAM w, LPARAM l) {
     break;
   case WM_SETFOCUS:
     if (lastFocus_ && IsWindow(lastFocus_)) SetFocus(lastFocus_);
+    return 0;
+  case WM_DPICHANGED:
+    DpiChanged(LOWORD(w), *reinterpret_cast<const RECT*>(l));
     return 0;
   case WM_DROPFILES:
     FilesDropped(reinterpret_cast<HDROP>(w));

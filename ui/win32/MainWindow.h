@@ -7,6 +7,7 @@
 #include "core/FixFunction.h"
 #include "core/MailDispatcher.h"
 #include "core/WindowCore.h"
+#include "core/WindowLayout.h"
 #include "core/WindowView.h"
 
 #include <memory>
@@ -34,8 +35,11 @@ public:
 private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Receive(UINT message, WPARAM w, LPARAM l);
+  void MakeFonts(int dpi);
   void CreateControls();
-  HWND AddControl(const wchar_t* type, const wchar_t* text, DWORD style, RECT place, int id);
+  HWND AddControl(const wchar_t* type, const wchar_t* text, DWORD style, int id);
+  void PlaceControls();
+  void DpiChanged(int dpi, const RECT& suggested);
   void Command(int id, int notification);
   void FilesDropped(HDROP drop);
   void ReportEscaped(const std::u16string& message);
@@ -54,6 +58,8 @@ private:
   void PostMailArrived() override;
 
   HWND window_ = nullptr;
+  // At the window's DPI.
+  vorlo::WindowLayout layout_;
   HFONT formFont_ = nullptr;
   HFONT logFont_ = nullptr;
   HBRUSH background_ = nullptr;

@@ -9,8 +9,11 @@
 #include "TestFiles.h"
 #include "WindowDriver.h"
 #include "core/FixFunction.h"
+#include "core/WindowLayout.h"
 
+#include <algorithm>
 #include <commctrl.h>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <objbase.h>
@@ -223,6 +226,96 @@ INSTANTIATE_TEST_SUITE_P(
         LabelBox{"Output", vorlo::kOutputNameLabel, L"Output Filename:", {128, 42, 83, 13}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// Every box at the screen's scale: 96 DPI unless VORLOFIX_EXPECTED_DPI names
+// the DPI the test's Wine was set to.
+int ExpectedDpi() {
+  const char* dpi = std::getenv("VORLOFIX_EXPECTED_DPI");
+  return dpi ? std::atoi(dpi) : 96;
+}
+
+// A window larger than the screen is cut to what the system lets it have,
+// as on a 1024 x 768 screen at 150 %.
+void ExpectLayout(MainWindow& form, int dpi) {
+  const vorlo::WindowLayout layout = vorlo::LayoutAt(dpi);
+  RECT client{}, frame{};
+  GetClientRect(form.Handle(), &client);
+  GetWindowRect(form.Handle(), &frame);
+  const int around = (frame.bottom - frame.top) - client.bottom;
+  EXPECT_EQ(client.right, layout.client.width);
+  EXPECT_EQ(client.bottom,
+            std::min(layout.client.height, GetSystemMetrics(SM_CYMAXTRACK) - around));
+  for (auto [id, box] : {std::pair{vorlo::kOpenButton, layout.openButton},
+                         std::pair{vorlo::kModeGroup, layout.modeGroup},
+                         std::pair{vorlo::kModeKK, layout.modeItems[0]},
+                         std::pair{vorlo::kModeGK, layout.modeItems[1]},
+                         std::pair{vorlo::kInputNameField, layout.inputNameField},
+                         std::pair{vorlo::kOutputNameField, layout.outputNameField},
+                         std::pair{vorlo::kLogView, layout.logView},
+                         std::pair{vorlo::kProgressBar, layout.progressBar}}) {
+    const RECT place = vorlo::test::PlaceInParent(Control(form, id));
+    EXPECT_EQ(place.left, box.left) << id;
+    EXPECT_EQ(place.top, box.top) << id;
+    EXPECT_EQ(place.right, box.Right()) << id;
+    EXPECT_EQ(place.bottom, box.Bottom()) << id;
+  }
+  for (auto [id, box] : {std::pair{vorlo::kInputNameLabel, layout.inputNameLabel},
+                         std::pair{vorlo::kOutputNameLabel, layout.outputNameLabel}}) {
+    const RECT place = vorlo::test::PlaceInParent(Control(form, id));
+    EXPECT_EQ(place.top, box.top) << id;
+    EXPECT_EQ(place.right, box.Right()) << id;
+    EXPECT_EQ(place.bottom, box.Bottom()) << id;
+  }
+  for (int id : {vorlo::kOpenButton, vorlo::kLogView}) {
+    LOGFONTW font{};
+    GetObjectW(HFONT(SendMessageW(Control(form, id), WM_GETFONT, 0, 0)), sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -layout.fontPixels) << id;
+  }
+}
+
+TEST_F(WindowTest, LaidOutAtTheScreensDpi) {
+  MainWindow form;
+  ExpectLayout(form, ExpectedDpi());
+}
+
+// Moved to a screen of another scale, the window lays itself out anew and
+// takes the frame the system suggests; the log's rows grow with its font.
+TEST_F(WindowTest, FollowsADpiChange) {
+  MainWindow form;
+  Show(form);
+  const int dpi = ExpectedDpi();
+  const int otherDpi = dpi == 96 ? 120 : 96;
+  const auto suggested = [&](int newDpi) {
+    RECT frame{0, 0, vorlo::LayoutAt(newDpi).client.width, vorlo::LayoutAt(newDpi).client.height};
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrW(form.Handle(), GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE)));
+    OffsetRect(&frame, 50 - frame.left, 40 - frame.top);
+    return frame;
+  };
+  const auto rowsInLog = [&] {
+    SCROLLINFO bar{};
+    bar.cbSize = sizeof bar;
+    bar.fMask = SIF_PAGE;
+    GetScrollInfo(Control(form, vorlo::kLogView), SB_VERT, &bar);
+    return int(bar.nPage);
+  };
+  const int rowsBefore = rowsInLog();
+
+  RECT frame = suggested(otherDpi);
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(otherDpi, otherDpi), LPARAM(&frame));
+  ExpectLayout(form, otherDpi);
+  RECT placed{};
+  GetWindowRect(form.Handle(), &placed);
+  EXPECT_EQ(placed.left, 50);
+  EXPECT_EQ(placed.top, 40);
+  // The log's height and its font grow alike: about as many rows.
+  EXPECT_NEAR(rowsInLog(), rowsBefore, 2);
+
+  frame = suggested(dpi);
+  SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), LPARAM(&frame));
+  ExpectLayout(form, dpi);
+  EXPECT_EQ(rowsInLog(), rowsBefore);
+}
+
 // A single frame with system menu, minimize and maximize around the client
 // area of the table, the form's colour behind the controls.
 TEST_F(WindowTest, FrameCaptionAndColour) {
@@ -264,8 +357,8 @@ TEST_F(WindowTest, TabOrder) {
 }
 
 // Tahoma for the form, Consolas in the East European set for the log, 11
-// pixels high; where Consolas is missing, a face whose letters are all as
-// wide.
+// pixels high at 96 DPI; where Consolas is missing, a face whose letters are
+// all as wide.
 TEST_F(WindowTest, Fonts) {
   MainWindow form;
   const auto asked = [&](int id) {
@@ -274,13 +367,14 @@ TEST_F(WindowTest, Fonts) {
     return font;
   };
   const LOGFONTW button = asked(vorlo::kOpenButton);
+  const int pixels = vorlo::LayoutAt(ExpectedDpi()).fontPixels;
   EXPECT_STREQ(button.lfFaceName, L"Tahoma");
-  EXPECT_EQ(button.lfHeight, -11);
+  EXPECT_EQ(button.lfHeight, -pixels);
   for (int id : {vorlo::kModeGroup, vorlo::kModeKK, vorlo::kInputNameLabel, vorlo::kInputNameField})
     EXPECT_STREQ(asked(id).lfFaceName, L"Tahoma") << id;
   const LOGFONTW log = asked(vorlo::kLogView);
   EXPECT_STREQ(log.lfFaceName, L"Consolas");
-  EXPECT_EQ(log.lfHeight, -11);
+  EXPECT_EQ(log.lfHeight, -pixels);
   EXPECT_EQ(log.lfCharSet, EASTEUROPE_CHARSET);
 
   HDC dc = CreateCompatibleDC(nullptr);
