@@ -7,6 +7,7 @@
 
 #include "ControlId.h"
 #include "TestFiles.h"
+#include "TextDrawn.h"
 #include "WindowDriver.h"
 #include "core/FixFunction.h"
 #include "core/WindowLayout.h"
@@ -340,6 +341,17 @@ TEST_F(WindowTest, FrameCaptionAndColour) {
   SelectObject(dc, old);
   DeleteObject(picture);
   DeleteDC(dc);
+}
+
+// The window shows the program's own icon, in its frame and on the taskbar.
+TEST_F(WindowTest, IconIsTheProgramsOwn) {
+  MainWindow form;
+  const HICON own = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(HICON(GetClassLongPtrW(form.Handle(), GCLP_HICON)), own);
+  EXPECT_EQ(HICON(GetClassLongPtrW(form.Handle(), GCLP_HICONSM)), own);
+  EXPECT_EQ(GetWindow(form.Handle(), GW_OWNER), nullptr);
+  EXPECT_TRUE(GetWindowLongPtrW(form.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
 }
 
 // The log first, then the button and the checked mode; the disabled names
@@ -754,6 +766,62 @@ TEST_F(WindowTest, TextIsTheRowsInView) {
   ASSERT_EQ(atTop.size(), atEnd.size());
   for (size_t i = 0; i < atTop.size(); ++i) EXPECT_EQ(atTop[i], L"line " + std::to_wstring(i));
   EXPECT_EQ(SendMessageW(log, WM_GETTEXTLENGTH, 0, 0), LRESULT(LogInView(form).size()));
+}
+
+// However long the log, a scroll draws only the rows in view: two million
+// lines, scrolled to the top and to the end again by key and by scroll bar.
+TEST_F(WindowTest, DrawsOnlyTheRowsInView) {
+  constexpr int kLines = 2'000'000;
+  MainWindow form([](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
+                     const vorlo::StopRequest&) {
+    std::string lines;
+    for (int i = 0; i < kLines; ++i) {
+      lines += "line " + std::to_string(i) + "\n";
+      if (lines.size() > (1 << 20)) {
+        host.AppendLogLines(lines);
+        lines.clear();
+      }
+    }
+    host.AppendLogLines(lines);
+    return vorlo::RunCounts{};
+  });
+  Show(form);
+  form.OpenFiles({L"C:\\any.ztq"});
+  ASSERT_TRUE(RunEnds(form));
+  HWND log = Control(form, vorlo::kLogView);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_PAGE;
+  GetScrollInfo(log, SB_VERT, &bar);
+  const size_t rows = bar.nPage;
+  ASSERT_GT(rows, 10u);
+
+  vorlo::test::TextDrawn drawn;
+  // Consecutive lines from first on: the whole rows, and at most one more
+  // partly shown below them.
+  const auto expectDrawn = [&](int first, size_t count) {
+    const std::vector<std::wstring>& texts = drawn.Texts();
+    EXPECT_GE(texts.size(), count);
+    EXPECT_LE(texts.size(), count + 1);
+    for (size_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(texts[i], L"line " + std::to_wstring(first + int(i))) << i;
+    drawn.Clear();
+  };
+  // At the end the last row is the empty place after the last line.
+  const int firstAtEnd = kLines - int(rows) + 1;
+
+  PressKey(form.Handle(), log, VK_HOME, true);
+  UpdateWindow(log);
+  expectDrawn(0, rows);
+  PressKey(form.Handle(), log, VK_END, true);
+  UpdateWindow(log);
+  expectDrawn(firstAtEnd, rows - 1);
+  SendMessageW(log, WM_VSCROLL, SB_TOP, 0);
+  UpdateWindow(log);
+  expectDrawn(0, rows);
+  SendMessageW(log, WM_VSCROLL, SB_BOTTOM, 0);
+  UpdateWindow(log);
+  expectDrawn(firstAtEnd, rows - 1);
 }
 
 } // namespace
