@@ -74,7 +74,6 @@ void WindowCore::TimerFired() {
 }
 
 ProgressShown WindowCore::Progress() const {
-  if (!progressVisible_) return {};
   if (!progress_) return {true, false, 0};
   const auto [done, total] = *progress_;
   if (total == 0) return {true, true, 0};

@@ -19,6 +19,11 @@ std::vector<std::string> Numbered(int count) {
   return lines;
 }
 
+// Past the first block with short lines.
+std::vector<std::string> ManyShortLines() {
+  return Numbered(200000);
+}
+
 // The store keeps its text in blocks of a megabyte: lines longer and shorter
 // than a block, and one that fills a block exactly.
 std::vector<std::string> AboutABlockLong() {
@@ -38,7 +43,9 @@ std::string Utf8Range(const std::vector<std::string>& lines, size_t from, size_t
 
 struct Appended {
   const char* name;
-  std::vector<std::string> lines;
+  // Made by the test, not when the cases are listed: every test process
+  // lists them all.
+  std::vector<std::string> (*lines)();
   size_t perChunk;
 };
 void PrintTo(const Appended& a, std::ostream* out) {
@@ -48,7 +55,8 @@ void PrintTo(const Appended& a, std::ostream* out) {
 class LogStoreAppendTest : public testing::TestWithParam<Appended> {};
 
 TEST_P(LogStoreAppendTest, KeepsEveryLine) {
-  const auto& [name, lines, perChunk] = GetParam();
+  const std::vector<std::string> lines = GetParam().lines();
+  const size_t perChunk = GetParam().perChunk;
   LogStore store;
   for (size_t i = 0; i < lines.size(); i += perChunk)
     store.Append(Utf8Range(lines, i, std::min(i + perChunk, lines.size())));
@@ -64,14 +72,29 @@ TEST_P(LogStoreAppendTest, KeepsEveryLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chunks, LogStoreAppendTest,
-    testing::Values(Appended{"EmptyLog", {}, 1}, Appended{"OneLine", {"alpha"}, 1},
-                    Appended{"ManyLinesAChunk", {"a", "bb", "ccc", "dddd", "e"}, 3},
-                    Appended{"EmptyLines", {"", "x", "", ""}, 2},
-                    Appended{"BeyondAscii", {"gr\u00FC\u00DFe", "\u20AC \U0001D11E", "a\x80z"}, 2},
-                    Appended{"ShortLinesInOneChunkPastABlock", Numbered(200000), 200000},
-                    Appended{"ShortLinesInManyChunksPastABlock", Numbered(200000), 997},
-                    Appended{"LinesAboutABlockLongOneAChunk", AboutABlockLong(), 1},
-                    Appended{"LinesAboutABlockLongInOneChunk", AboutABlockLong(), 6}),
+    testing::Values(
+        Appended{"EmptyLog", [] { return std::vector<std::string>{}; }, 1},
+        Appended{"OneLine", [] { return std::vector<std::string>{"alpha"}; }, 1},
+        Appended{"ManyLinesAChunk",
+                 [] {
+                   return std::vector<std::string>{"a", "bb", "ccc", "dddd", "e"};
+                 },
+                 3},
+        Appended{"EmptyLines",
+                 [] {
+                   return std::vector<std::string>{"", "x", "", ""};
+                 },
+                 2},
+        Appended{
+            "BeyondAscii",
+            [] {
+              return std::vector<std::string>{"gr\u00FC\u00DFe", "\u20AC \U0001D11E", "a\x80z"};
+            },
+            2},
+        Appended{"ShortLinesInOneChunkPastABlock", ManyShortLines, 200000},
+        Appended{"ShortLinesInManyChunksPastABlock", ManyShortLines, 997},
+        Appended{"LinesAboutABlockLongOneAChunk", AboutABlockLong, 1},
+        Appended{"LinesAboutABlockLongInOneChunk", AboutABlockLong, 6}),
     [](const testing::TestParamInfo<Appended>& param) { return std::string(param.param.name); });
 
 TEST(LogStoreTest, LastLineWithoutBreakIsALine) {
