@@ -3,6 +3,7 @@
 // folder. What the window does is its core's, tested there; this shows what
 // only the widgets can. The executable is named VorloFix.<something>, so the
 // report's caption is the program's own.
+#include "HeldWindow.h"
 #include "LogView.h"
 #include "MainWindow.h"
 #include "RadioGroup.h"
@@ -23,7 +24,6 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -150,54 +150,7 @@ private:
   int* count_;
 };
 
-// The engine's run, told through this host, waits at the line until released.
-class HoldingHost final : public vorlo::FixHost {
-public:
-  HoldingHost(vorlo::FixHost& host, std::string_view line, QSemaphore& reached, QSemaphore& go)
-      : host_(host), line_(line), reached_(reached), go_(go) {}
-
-  // AppendLogLines is left to the base, which passes each line through here.
-  void AppendLog(std::string_view line) override {
-    host_.AppendLog(line);
-    if (line != line_) return;
-    reached_.release();
-    (void)go_.tryAcquire(1, kRunTimeoutMs);
-  }
-  void SetInputName(std::string_view name) override { host_.SetInputName(name); }
-  void SetOutputName(std::string_view name) override { host_.SetOutputName(name); }
-  void Progress(uint64_t done, uint64_t total) override { host_.Progress(done, total); }
-
-private:
-  vorlo::FixHost& host_;
-  std::string_view line_;
-  QSemaphore& reached_;
-  QSemaphore& go_;
-};
-
-// A window whose runs hold at a log line until released: the run's thread
-// waits there, the test goes on. Released at the latest as it goes away,
-// before the window waits for its run, so that a failed test never hangs.
-class HeldWindow {
-public:
-  explicit HeldWindow(std::string line)
-      : line_(std::move(line)), form_([this](const std::u16string& path, const vorlo::Mode& mode,
-                                             vorlo::FixHost& host, const vorlo::StopRequest& stop) {
-          HoldingHost holding(host, line_, reached_, go_);
-          return vorlo::EngineFixRun()(path, mode, holding, stop);
-        }) {}
-  ~HeldWindow() { Release(); }
-
-  MainWindow& Form() { return form_; }
-  bool Reached() { return reached_.tryAcquire(1, kRunTimeoutMs); }
-  void Release() { go_.release(); }
-
-private:
-  const std::string line_;
-  QSemaphore reached_;
-  QSemaphore go_;
-  // Last: made after the hold, gone before it.
-  MainWindow form_;
-};
+using HeldWindow = vorlo::test::HeldWindow<MainWindow>;
 
 } // namespace
 
@@ -288,6 +241,16 @@ private:
   }
 
   QString InDir(const QString& name) const { return dir_->filePath(name); }
+
+  // Shows the window and runs kInput from the dialog, until the run holds.
+  bool StartHeldRun(HeldWindow& held) {
+    const QString input = InDir(u"house.ztq"_qs);
+    WriteFile(input, CrLfLines(kInput));
+    ShowAndActivate(held.Form());
+    ChooseFile(input);
+    QTest::mouseClick(OpenButton(held.Form()), Qt::LeftButton);
+    return held.Reached();
+  }
 
   QStringList Files() const { return QDir(dir_->path()).entryList(QDir::Files, QDir::Name); }
 
@@ -596,14 +559,9 @@ private slots:
   // While a run is held at a line the event loop goes on: a timer fires, the
   // window paints, and the button offers to cancel.
   void heldRunKeepsTheWindowAlive() {
-    const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput));
     HeldWindow held("Found: 3");
     MainWindow& form = held.Form();
-    ShowAndActivate(form);
-    ChooseFile(input);
-    QTest::mouseClick(OpenButton(form), Qt::LeftButton);
-    QVERIFY(held.Reached());
+    QVERIFY(StartHeldRun(held));
 
     bool fired = false;
     QTimer::singleShot(0, &form, [&fired] { fired = true; });
@@ -630,14 +588,9 @@ private slots:
   }
   void cancelledRunEnds() {
     QFETCH(QString, how);
-    const QString input = InDir(u"house.ztq"_qs);
-    WriteFile(input, CrLfLines(kInput));
     HeldWindow held("Found: 3");
     MainWindow& form = held.Form();
-    ShowAndActivate(form);
-    ChooseFile(input);
-    QTest::mouseClick(OpenButton(form), Qt::LeftButton);
-    QVERIFY(held.Reached());
+    QVERIFY(StartHeldRun(held));
 
     if (how == u"button"_qs) {
       QTest::mouseClick(OpenButton(form), Qt::LeftButton);

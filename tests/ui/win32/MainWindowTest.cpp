@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 
 #include "ControlId.h"
+#include "HeldWindow.h"
 #include "TestFiles.h"
 #include "TextDrawn.h"
 #include "WindowDriver.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <objbase.h>
-#include <semaphore>
 #include <shlobj.h>
 #include <string>
 #include <string_view>
@@ -536,29 +536,6 @@ TEST_F(WindowTest, DroppedFilesRunInTurn) {
 }
 
 // The engine's run, told through this host, waits at the line until released.
-class HoldingHost final : public vorlo::FixHost {
-public:
-  HoldingHost(vorlo::FixHost& host, std::string_view line, std::binary_semaphore& reached,
-              std::binary_semaphore& go)
-      : host_(host), line_(line), reached_(reached), go_(go) {}
-
-  // AppendLogLines is left to the base, which passes each line through here.
-  void AppendLog(std::string_view line) override {
-    host_.AppendLog(line);
-    if (line != line_) return;
-    reached_.release();
-    (void)go_.try_acquire_for(kTimeout);
-  }
-  void SetInputName(std::string_view name) override { host_.SetInputName(name); }
-  void SetOutputName(std::string_view name) override { host_.SetOutputName(name); }
-  void Progress(uint64_t done, uint64_t total) override { host_.Progress(done, total); }
-
-private:
-  vorlo::FixHost& host_;
-  std::string_view line_;
-  std::binary_semaphore& reached_;
-  std::binary_semaphore& go_;
-};
 
 // However a run is cancelled, it ends without a report and leaves nothing
 // behind, the log saying so in its last line; a window closed during the run
@@ -567,32 +544,7 @@ enum class CancelBy { Escape, Button, Closing };
 
 class CancelledRun : public WindowTest, public testing::WithParamInterface<CancelBy> {};
 
-// A window whose runs hold at a log line until released: the run's thread
-// waits there, the test goes on. Released at the latest as it goes away,
-// before the window waits for its run, so that a failed test never hangs.
-class HeldWindow {
-public:
-  explicit HeldWindow(std::string line)
-      : line_(std::move(line)), form_([this](const std::u16string& path, const vorlo::Mode& mode,
-                                             vorlo::FixHost& host, const vorlo::StopRequest& stop) {
-          HoldingHost holding(host, line_, reached_, go_);
-          return vorlo::EngineFixRun()(path, mode, holding, stop);
-        }) {}
-  ~HeldWindow() { Release(); }
-
-  MainWindow& Form() { return form_; }
-  bool Reached() {
-    return PumpUntil(form_.Handle(), [this] { return reached_.try_acquire(); });
-  }
-  void Release() { go_.release(); }
-
-private:
-  const std::string line_;
-  std::binary_semaphore reached_{0};
-  std::binary_semaphore go_{0};
-  // Last: made after the hold, gone before it.
-  MainWindow form_;
-};
+using HeldWindow = vorlo::test::HeldWindow<MainWindow>;
 
 TEST_P(CancelledRun, LeavesNothing) {
   const std::wstring input = Input();
@@ -603,6 +555,8 @@ TEST_P(CancelledRun, LeavesNothing) {
   ReportReader reader(window);
   form.OpenFiles({input});
   ASSERT_TRUE(held.Reached());
+  // What the run told before it held.
+  vorlo::test::Pump(window);
   HWND button = Control(form, vorlo::kOpenButton);
   EXPECT_EQ(Text(button), L"Cancel");
 

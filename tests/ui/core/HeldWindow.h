@@ -1,0 +1,71 @@
+// A window of any face whose runs hold at a log line until released: the
+// run's thread waits there while the test goes on. Released at the latest as
+// it goes away, before the window waits for its run, so that a failed test
+// never hangs.
+#pragma once
+
+#include "core/FixFunction.h"
+#include "run/FixHost.h"
+
+#include <chrono>
+#include <semaphore>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vorlo::test {
+
+constexpr std::chrono::seconds kHoldTimeout{20};
+
+// Passes everything on to host, and waits for go once line is logged.
+class HoldingHost final : public FixHost {
+public:
+  HoldingHost(FixHost& host, std::string_view line, std::counting_semaphore<>& reached,
+              std::counting_semaphore<>& go)
+      : host_(host), line_(line), reached_(reached), go_(go) {}
+
+  // AppendLogLines is left to the base, which passes each line through here.
+  void AppendLog(std::string_view line) override {
+    host_.AppendLog(line);
+    if (line != line_) return;
+    reached_.release();
+    (void)go_.try_acquire_for(kHoldTimeout);
+  }
+  void SetInputName(std::string_view name) override { host_.SetInputName(name); }
+  void SetOutputName(std::string_view name) override { host_.SetOutputName(name); }
+  void Progress(uint64_t done, uint64_t total) override { host_.Progress(done, total); }
+
+private:
+  FixHost& host_;
+  std::string_view line_;
+  std::counting_semaphore<>& reached_;
+  std::counting_semaphore<>& go_;
+};
+
+// Window is made from the run it is to use.
+template <class Window> class HeldWindow {
+public:
+  explicit HeldWindow(std::string line)
+      : line_(std::move(line)), form_([this](const std::u16string& path, const Mode& mode,
+                                             FixHost& host, const StopRequest& stop) {
+          HoldingHost holding(host, line_, reached_, go_);
+          return EngineFixRun()(path, mode, holding, stop);
+        }) {}
+  ~HeldWindow() { Release(); }
+  HeldWindow(const HeldWindow&) = delete;
+  HeldWindow& operator=(const HeldWindow&) = delete;
+
+  Window& Form() { return form_; }
+  // Whether a run reached the line within the time-out.
+  bool Reached() { return reached_.try_acquire_for(kHoldTimeout); }
+  void Release() { go_.release(); }
+
+private:
+  const std::string line_;
+  std::counting_semaphore<> reached_{0};
+  std::counting_semaphore<> go_{0};
+  // Last: made after the hold, gone before it.
+  Window form_;
+};
+
+} // namespace vorlo::test
