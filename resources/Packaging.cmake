@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The packages `cpack` builds from what `cmake --install` installs: a .tar.gz,
-# and a .deb where dpkg is there to build it, or a .zip for Windows; the
-# licence and changelog every install carries; Debian's hardening of the
-# programs in a release build.
+# and a .deb where dpkg is there to build it, or for Windows a .zip and, where
+# makensis is there, a per-user setup program; the licence and changelog every
+# install carries; Debian's hardening of the programs in a release build.
 
 set(CPACK_PACKAGE_NAME vorlofix)
 set(CPACK_PACKAGE_VENDOR "The VorloFix authors")
@@ -20,6 +20,19 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
                 ${PROJECT_SOURCE_DIR}/CHANGELOG.md
     DESTINATION .)
+
+  # The same files installed for the current user, with a Start-menu entry,
+  # "Open with" for .ztq files and an uninstaller. CPack takes the installer
+  # script's template from resources/windows instead of its own, and the
+  # setup program's name from CPackOptions.cmake there.
+  find_program(MAKENSIS_COMMAND makensis)
+  if(MAKENSIS_COMMAND)
+    list(APPEND CPACK_GENERATOR NSIS)
+    set(CPACK_NSIS_EXECUTABLE ${MAKENSIS_COMMAND})
+  endif()
+  set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/windows/CPackOptions.cmake)
+  set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_LIST_DIR}/VorloFix.ico)
 endif()
 
 if(UNIX AND NOT APPLE)
