@@ -1,7 +1,8 @@
 // Whole-window timing: from the open dialog's answer to the run's last
 // summary line shown, for a file of 50,000 translation lines (about 200,000
 // log lines) and for a 50 MB file in which every line is a translation line
-// (about 2.4 million log lines), with the growth of peak memory per log line.
+// (about 2.4 million log lines), with the growth of peak memory per log line
+// and the longest a message posted to the window waited during the run.
 // Runs on the offscreen platform unless a display is there; the files lie in
 // /dev/shm where it exists, so that the disk does not take part.
 // WindowLogBench FILE times that file instead, its output written beside it
@@ -9,6 +10,7 @@
 #include "LogView.h"
 #include "MainWindow.h"
 #include "ReportingApplication.h"
+#include "WindowBench.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,40 +23,11 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <vector>
 
 namespace {
-
-constexpr int kRounds = 5;
-
-// Values written as text, so that most of them are off the grid and snap.
-QByteArray TranslationLine(int i) {
-  return QStringLiteral("<stone id=\"%1\"><translation m41=\"%2.%3\" m42=\"-%4.%5\" "
-                        "m43=\"%6.0%7\"/></stone>\r\n")
-      .arg(i)
-      .arg(i % 97)
-      .arg(i % 1000, 3, 10, QChar(u'0'))
-      .arg(i % 13)
-      .arg(i % 89 + 10)
-      .arg(i % 7)
-      .arg(i % 10)
-      .toLatin1();
-}
-
-// A file of translation lines, count of them or as many as fill bytes.
-int WriteStones(const QString& path, int count, qint64 bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return -1;
-  file.write("<scene>\r\n<stones>\r\n");
-  int written = 0;
-  while (count > 0 ? written < count : file.size() < bytes) file.write(TranslationLine(written++));
-  file.write("</stones>\r\n</scene>\r\n");
-  return written;
-}
 
 // A figure of /proc/self/status in kB; -1 where the system has none.
 long StatusKb(const std::string& field) {
@@ -79,14 +52,12 @@ template <class T> T* Part(MainWindow& form, const char* name) {
   return part;
 }
 
-struct Round {
-  double milliseconds;
-  double peakBytesPerLine; // growth of the peak over the log lines; < 0: unknown
-};
+using vorlo::bench::Round;
 
 // One run through the dialog; false when it did not end with the summary in
 // view. translations < 0: any count.
-bool RunOnce(MainWindow& form, const QString& input, int translations, Round& round) {
+bool RunOnce(MainWindow& form, vorlo::bench::ResponseProbe& probe, const QString& input,
+             int translations, Round& round) {
   auto* open = Part<QPushButton>(form, "openButton");
   auto* log = Part<vorlo::LogView>(form, "logView");
   const auto* outputName = Part<QLineEdit>(form, "outputNameField");
@@ -113,16 +84,20 @@ bool RunOnce(MainWindow& form, const QString& input, int translations, Round& ro
     }
   });
   poll.start(1);
-  // The dialog runs inside the click; the run has ended once the button
-  // offers to open again.
+  // The dialog runs inside the click, and the run has started once it
+  // returns; it has ended once the button offers to open again.
   open->click();
+  round.startMilliseconds = double(clock.nsecsElapsed()) / 1e6;
+  probe.Restart();
   while (open->text() != QStringLiteral("Open ZTQ File...")) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
   form.repaint();
   round.milliseconds = double(clock.nsecsElapsed()) / 1e6;
+  round.worstResponseMs = vorlo::bench::Milliseconds(probe.Worst());
   const long peak = StatusKb("VmHWM");
   const qsizetype lines = log->Log().lines.LineCount();
+  round.lines = lines;
   round.peakBytesPerLine =
       before > 0 && peak > 0 ? double(peak - before) * 1024 / double(lines) : -1;
 
@@ -142,22 +117,10 @@ bool RunOnce(MainWindow& form, const QString& input, int translations, Round& ro
   return true;
 }
 
-bool Measure(MainWindow& form, const QString& input, int translations, const char* title) {
-  std::vector<Round> rounds;
-  for (int i = 0; i < kRounds; ++i) {
-    Round round{};
-    if (!RunOnce(form, input, translations, round)) return false;
-    rounds.push_back(round);
-    std::printf("  round %d: %.0f ms, peak memory growth %.1f bytes per log line\n", i + 1,
-                round.milliseconds, round.peakBytesPerLine);
-  }
-  std::sort(rounds.begin(), rounds.end(),
-            [](const Round& a, const Round& b) { return a.milliseconds < b.milliseconds; });
-  std::printf(
-      "%s: %lld log lines, median %.0f ms, best %.0f ms\n", title,
-      static_cast<long long>(Part<vorlo::LogView>(form, "logView")->Log().lines.LineCount()),
-      rounds[rounds.size() / 2].milliseconds, rounds.front().milliseconds);
-  return true;
+bool Measure(MainWindow& form, vorlo::bench::ResponseProbe& probe, const QString& input,
+             int translations, const char* title) {
+  return vorlo::bench::Measure(
+      title, [&](Round& round) { return RunOnce(form, probe, input, translations, round); });
 }
 
 } // namespace
@@ -175,6 +138,13 @@ int main(int argc, char** argv) {
   MainWindow form;
   form.show();
   QCoreApplication::processEvents();
+  // Queued to the window's thread as the run's mail is; the receiver goes
+  // after the probe, taking a message still queued with it.
+  QObject receiver;
+  vorlo::bench::ResponseProbe probe([&receiver, &probe] {
+    QMetaObject::invokeMethod(
+        &receiver, [&probe] { probe.Delivered(); }, Qt::QueuedConnection);
+  });
   if (arguments.size() == 2) {
     const QFileInfo file(arguments[1]);
     if (!file.isFile()) {
@@ -182,7 +152,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
-    return Measure(form, file.absoluteFilePath(), -1, qPrintable(file.fileName())) ? 0 : 1;
+    return Measure(form, probe, file.absoluteFilePath(), -1, qPrintable(file.fileName())) ? 0 : 1;
   }
 
   const QString shm = QStringLiteral("/dev/shm");
@@ -191,13 +161,15 @@ int main(int argc, char** argv) {
                         : QDir::tempPath() + QStringLiteral("/vorlofix-bench-XXXXXX"));
   const QString small = dir.filePath(QStringLiteral("small.ztq"));
   const QString large = dir.filePath(QStringLiteral("large.ztq"));
-  const int smallCount = WriteStones(small, 50'000, 0);
-  const int largeCount = WriteStones(large, 0, 50'000'000);
+  const int smallCount =
+      vorlo::bench::WriteStones(small.toStdU16String(), vorlo::bench::kSmallCount, 0);
+  const int largeCount =
+      vorlo::bench::WriteStones(large.toStdU16String(), 0, vorlo::bench::kLargeBytes);
   if (smallCount < 0 || largeCount < 0) return 1;
 
   std::printf("platform %s, files in %s\n", qPrintable(QGuiApplication::platformName()),
               qPrintable(dir.path()));
-  if (!Measure(form, small, smallCount, "50,000 translation lines")) return 1;
-  if (!Measure(form, large, largeCount, "50 MB of translation lines")) return 1;
+  if (!Measure(form, probe, small, smallCount, "50,000 translation lines")) return 1;
+  if (!Measure(form, probe, large, largeCount, "50 MB of translation lines")) return 1;
   return 0;
 }
