@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,20 +62,48 @@ std::string Line(std::string_view path, std::string_view text) {
   return line.append(path).append(": ").append(text);
 }
 
+// A file to run, or a pattern that matched nothing.
+struct Target {
+  std::u16string path;
+  bool found = true;
+};
+
+std::vector<Target> Targets(const std::vector<std::u16string>& files, vorlo::ExpandFile expand) {
+  std::vector<Target> targets;
+  for (const std::u16string& file : files) {
+    if (!expand) {
+      targets.push_back({file});
+      continue;
+    }
+    std::vector<std::u16string> named = expand(file);
+    if (named.empty()) targets.push_back({file, false});
+    for (std::u16string& path : named) targets.push_back({std::move(path)});
+  }
+  return targets;
+}
+
+// In the engine's words for a file that does not exist.
+constexpr std::string_view kNotFound = "The specified file was not found.";
+
 // With --check the only standard output is one line per FILE, for scripts
 // to read.
-int RunAll(const vorlo::CommandLine& cmd) {
+int RunAll(const vorlo::CommandLine& cmd, vorlo::ExpandFile expand) {
   const vorlo::RunKind kind = cmd.check ? vorlo::RunKind::Check : vorlo::RunKind::Fix;
   vorlo::ConsoleHost host(!cmd.quiet && !cmd.check);
   vorlo::StopRequest stop;
   const vorlo::StopOnSignals signals(stop);
   bool failed = false;
   bool wouldChange = false;
-  for (const std::u16string& file : cmd.files) {
+  for (const auto& [file, found] : Targets(cmd.files, expand)) {
     const std::string path = vorlo::ToUtf8(file);
     if (signals.Received() != 0) {
       host.Report(Line(path, "cancelled"));
       break;
+    }
+    if (!found) {
+      host.Report(Line(path, kNotFound));
+      failed = true;
+      continue;
     }
     try {
       const vorlo::RunCounts counts =
@@ -109,7 +139,7 @@ int RunAll(const vorlo::CommandLine& cmd) {
 
 } // namespace
 
-int vorlo::RunCommandLine(std::span<const std::u16string> args) {
+int vorlo::RunCommandLine(std::span<const std::u16string> args, ExpandFile expand) {
   CommandLine cmd;
   try {
     cmd = ParseCommandLine(args);
@@ -129,5 +159,5 @@ int vorlo::RunCommandLine(std::span<const std::u16string> args) {
   case CommandLine::Action::Run:
     break;
   }
-  return RunAll(cmd);
+  return RunAll(cmd, expand);
 }

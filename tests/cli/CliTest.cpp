@@ -14,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -538,6 +539,124 @@ INSTANTIATE_TEST_SUITE_P(
                     FailingFile{"BadValue", "sub/bad.ztq", kBadValue, fs::perms::owner_read,
                                 "'0,5' is not a valid floating point value."}),
     [](const testing::TestParamInfo<FailingFile>& param) { return param.param.name; });
+
+struct Expansion {
+  std::string name;
+  std::vector<std::string> entries; // files of kInput; a name ending in "/" is a folder
+  std::vector<std::string> args;    // "<dir>" stands for the test's folder
+  // The FILEs that run, in order; one with "*" or "?" in its last component
+  // is a pattern that matched nothing.
+  std::vector<std::string> taken;
+};
+
+void PrintTo(const Expansion& expansion, std::ostream* os) {
+  for (const std::string& arg : expansion.args) *os << " '" << arg << "'";
+}
+
+constexpr std::string_view kDir = "<dir>";
+
+// Where Files() lists what the program names path.
+std::string Listed(std::string path) {
+  if (const size_t dir = path.find(kDir); dir != std::string::npos) {
+    path.erase(0, dir + kDir.size() + 1);
+  }
+  return NameOf(PathOf(path).lexically_normal());
+}
+
+class CliWildcardTest : public CliTest, public testing::WithParamInterface<Expansion> {
+protected:
+  std::string Placed(std::string text) {
+    if (const size_t at = text.find(kDir); at != std::string::npos) {
+      const std::u8string dir = dir_.u8string();
+      text.replace(at, kDir.size(), std::string(dir.begin(), dir.end()));
+    }
+    return text;
+  }
+};
+
+// cmd.exe hands "*.ztq" over as typed, and the runtime does not expand it:
+// the program does, by long names, as Windows programs do.
+TEST_P(CliWildcardTest, ExpandsTheLastComponent) {
+  if (!kWindows) GTEST_SKIP() << "on POSIX the shell expands wildcards";
+  const Expansion& expansion = GetParam();
+  for (const std::string& entry : expansion.entries) {
+    if (entry.ends_with('/')) {
+      fs::create_directories(dir_ / PathOf(entry));
+    } else {
+      Write(entry, kInput);
+    }
+  }
+  std::set<std::string> files = Files();
+  std::vector<std::string> outputs;
+  std::string log;
+  std::string reports;
+  bool nothingMatched = false;
+  for (const std::string& taken : expansion.taken) {
+    const std::string path = Placed(taken);
+    if (taken.substr(taken.find_last_of("\\/") + 1).find_first_of("*?") != std::string::npos) {
+      reports += "vorlofix-cli: " + path + ": The specified file was not found.\n";
+      nothingMatched = true;
+      continue;
+    }
+    const std::string output = path.substr(0, path.rfind('.')) + "_updated_KK_1.ztq";
+    log += LogKK(path);
+    reports += "vorlofix-cli: " + path + ": written to " + output + "\n";
+    outputs.push_back(Listed(taken.substr(0, taken.rfind('.')) + "_updated_KK_1.ztq"));
+    files.insert(outputs.back());
+  }
+  const std::optional<std::string> out = PipedText(log);
+  const std::optional<std::string> err = PipedText(reports);
+  if (!out || !err) GTEST_SKIP() << "the system code page cannot name " << NameOf(dir_);
+  std::vector<std::string> args;
+  for (const std::string& arg : expansion.args) args.push_back(Placed(arg));
+
+  const ProcessResult r = Run(args);
+  EXPECT_EQ(r.status, nothingMatched ? 1 : 0);
+  EXPECT_EQ(r.out, *out);
+  EXPECT_EQ(r.err, *err);
+  EXPECT_EQ(Files(), files);
+  for (const std::string& output : outputs) EXPECT_EQ(Read(output), kFixedKK) << output;
+}
+
+// plan.ztqx may have a short name ending in .ZTQ, or none: by long names it
+// is left out either way.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliWildcardTest,
+    testing::Values(Expansion{"FilesInNameOrderInAnyCase",
+                              {"b.ztq", "A.ztq", "C.ztq", "e.ZTQ", "plan.ztqx", "d.ztq/"},
+                              {"*.ztq"},
+                              {"A.ztq", "b.ztq", "C.ztq", "e.ZTQ"}},
+                    Expansion{"QuestionMarkIsOneCharacter",
+                              {"house.ztq", "house1.ztq", "house22.ztq"},
+                              {"house?.ztq"},
+                              {"house1.ztq"}},
+                    Expansion{"InAFolder",
+                              {"a.ztq", "sub/b.ztq", "sub/a.ztq", "sub/a.txt"},
+                              {"sub\\*.ztq"},
+                              {"sub\\a.ztq", "sub\\b.ztq"}},
+                    Expansion{"FolderPartAsGiven", {"sub/a.ztq"}, {"./sub//*"}, {"./sub//a.ztq"}},
+                    Expansion{"InAnAbsoluteFolder",
+                              {"sub/a.ztq", "sub/b.ztq"},
+                              {"<dir>\\sub\\?.ztq"},
+                              {"<dir>\\sub\\a.ztq", "<dir>\\sub\\b.ztq"}},
+                    // Its "?" is no wildcard.
+                    Expansion{"InAVerbatimFolder",
+                              {"sub/a.ztq"},
+                              {"\\\\?\\<dir>\\sub\\*"},
+                              {"\\\\?\\<dir>\\sub\\a.ztq"}},
+                    // Each reported in its place, as a missing file would be.
+                    Expansion{"NothingMatchedIsAMissingFile",
+                              {"a.ztq", "b.ztq"},
+                              {"a*", "none*.ztq", "nowhere\\*.ztq", "b?ztq"},
+                              {"a.ztq", "none*.ztq", "nowhere\\*.ztq", "b.ztq"}},
+                    Expansion{"NoneInTheFolderPart", {"sub/a.ztq"}, {"s*b\\*.ztq"}, {"s*b\\*.ztq"}},
+                    Expansion{"BracketsAreLetters", {"[1].ztq", "1.ztq"}, {"[1].ztq"}, {"[1].ztq"}},
+                    Expansion{"BracketsInAPattern", {"[1].ztq", "1.ztq"}, {"[?].ztq"}, {"[1].ztq"}},
+                    Expansion{"AfterOptionsEnd",
+                              {"-a.ztq", "a.ztq"},
+                              {"--jobs", "2", "--", "-*.ztq"},
+                              {"-a.ztq"}}),
+    [](const testing::TestParamInfo<Expansion>& param) { return param.param.name; });
 
 struct Interruption {
   std::string name;
