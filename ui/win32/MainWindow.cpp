@@ -21,8 +21,9 @@ constexpr wchar_t kCaption[] = L"Vorlo ZTQ File fixer. v.1.2";
 constexpr COLORREF kBackground = RGB(239, 239, 211);
 constexpr UINT kMailArrived = WM_APP + 1;
 constexpr UINT_PTR kTimerId = 1;
-constexpr DWORD kStyle =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPCHILDREN;
+// Not WS_CLIPCHILDREN: a group box draws only its frame and caption, and
+// the window's own background must show inside it.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
 
 struct NameLabel {

@@ -208,6 +208,8 @@ until_ok 60 shown '^Vorlo ZTQ File fixer\. v\.1\.2$' || fail "no window shown"
 until_ok 10 client_is 524 544 || fail "the client area is ${cw} x ${ch}, not 524 x 544"
 shot at-rest
 is_background 262 63 || fail "the background between the controls is #$(pixel 262 63), not #efefd3"
+# A group box draws no background of its own: the window's shows inside it.
+is_background 434 50 || fail "inside the Mode Selector the background is #$(pixel 434 50), not #efefd3"
 layout || fail "$problem"
 [[ $(pixel 263 301) == ffffff ]] || fail "the log is #$(pixel 263 301) inside, not white"
 (($(colours 218 13 205 17) == 1)) || fail "the input name field is not empty at rest"
