@@ -17,6 +17,7 @@
 #include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <objbase.h>
 #include <shlobj.h>
@@ -776,6 +777,86 @@ TEST_F(WindowTest, DrawsOnlyTheRowsInView) {
   SendMessageW(log, WM_VSCROLL, SB_BOTTOM, 0);
   UpdateWindow(log);
   expectDrawn(firstAtEnd, rows - 1);
+}
+
+// A program started with a command line, ended by force when the test ends
+// before it closed.
+class StartedProgram {
+public:
+  StartedProgram(const std::wstring& program, std::wstring line) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &started_))
+      CloseHandle(started_.hThread);
+  }
+  ~StartedProgram() {
+    if (!started_.hProcess) return;
+    if (WaitForSingleObject(started_.hProcess, 0) != WAIT_OBJECT_0) {
+      TerminateProcess(started_.hProcess, 1);
+      WaitForSingleObject(started_.hProcess, DWORD(kTimeout.count()));
+    }
+    CloseHandle(started_.hProcess);
+  }
+  StartedProgram(const StartedProgram&) = delete;
+  StartedProgram& operator=(const StartedProgram&) = delete;
+
+  bool Started() const { return started_.hProcess != nullptr; }
+
+  // Its window once shown, else null.
+  HWND Window() const {
+    struct Search {
+      DWORD process;
+      HWND found = nullptr;
+    } search{started_.dwProcessId};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+          auto* s = reinterpret_cast<Search*>(data);
+          DWORD process = 0;
+          GetWindowThreadProcessId(window, &process);
+          if (process != s->process || !IsWindowVisible(window)) return TRUE;
+          s->found = window;
+          return FALSE;
+        },
+        LPARAM(&search));
+    return search.found;
+  }
+
+  // Closes its window as a user would: whether it then ended with status 0.
+  bool Close() {
+    if (HWND window = Window()) PostMessageW(window, WM_CLOSE, 0, 0);
+    DWORD status = 1;
+    return WaitForSingleObject(started_.hProcess, DWORD(kTimeout.count())) == WAIT_OBJECT_0 &&
+           GetExitCodeProcess(started_.hProcess, &status) && status == 0;
+  }
+
+private:
+  PROCESS_INFORMATION started_{};
+};
+
+// The program itself, as Explorer's "Open with" starts it: the file's name
+// quoted after the program's. The file is fixed at once, and the window
+// stays until it is closed.
+TEST_F(WindowTest, ProgramFixesTheFileItIsStartedWith) {
+  const std::filesystem::path folder = folder_ / "my plans";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path input = folder / "house.ztq";
+  const std::filesystem::path output = folder / "house_updated_KK_1.ztq";
+  vorlo::test::WriteBytes(input, CrLfLines(kInput));
+  const std::wstring program = std::filesystem::path(VORLOFIX_WINDOW).wstring();
+  StartedProgram started(program, L"\"" + program + L"\" \"" + input.wstring() + L"\"");
+  ASSERT_TRUE(started.Started());
+
+  const auto fixed = [&] {
+    HWND window = started.Window();
+    return window && Text(GetDlgItem(window, vorlo::kOpenButton)) == kOpenCaption &&
+           std::filesystem::exists(output);
+  };
+  const auto until = std::chrono::steady_clock::now() + kTimeout;
+  while (!fixed() && std::chrono::steady_clock::now() < until) Sleep(50);
+  ASSERT_TRUE(fixed());
+  EXPECT_EQ(vorlo::test::ReadBytes(output), ExpectedOutput(kSnappedKK));
+  EXPECT_TRUE(started.Close());
 }
 
 } // namespace
