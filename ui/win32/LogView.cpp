@@ -74,7 +74,10 @@ void LogView::AppendLines(std::string_view utf8) {
   log_.lines.Append(utf8);
   log_.selection.LinesAppended();
   top_ = log_.layout.LastTop();
-  UpdateScrollBar();
+  // Drawing the bar costs milliseconds under some systems: a run's pieces of
+  // log come faster than the view paints, and the bar is brought up to date
+  // once for all of them when it does.
+  scrollBarStale_ = true;
   InvalidateRect(window_, nullptr, TRUE);
 }
 
@@ -188,6 +191,7 @@ RECT LogView::TextArea() const {
 }
 
 void LogView::Paint() {
+  if (scrollBarStale_) UpdateScrollBar();
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window_, &paint);
   RECT client{};
@@ -364,6 +368,7 @@ void LogView::Resized() {
 
 // The bar's position is the first line in view; a page is the rows in view.
 void LogView::UpdateScrollBar() {
+  scrollBarStale_ = false;
   const int rows = log_.layout.RowsInView();
   SCROLLINFO bar{};
   bar.cbSize = sizeof bar;

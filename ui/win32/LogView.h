@@ -58,8 +58,9 @@ private:
   HDC measure_;
   int lineHeight_ = 1;
   LogModel log_{*this};
-  std::ptrdiff_t top_ = 0; // the first line in view
-  int wheelRest_ = 0;      // wheel turns too small for a line yet
+  std::ptrdiff_t top_ = 0;      // the first line in view
+  int wheelRest_ = 0;           // wheel turns too small for a line yet
+  bool scrollBarStale_ = false; // lines came since the bar was set
 };
 
 } // namespace vorlo

@@ -744,12 +744,16 @@ TEST_F(WindowTest, DrawsOnlyTheRowsInView) {
   form.OpenFiles({L"C:\\any.ztq"});
   ASSERT_TRUE(RunEnds(form));
   HWND log = Control(form, vorlo::kLogView);
+  // Once painted, the bar shows the end of the whole log.
+  UpdateWindow(log);
   SCROLLINFO bar{};
   bar.cbSize = sizeof bar;
-  bar.fMask = SIF_PAGE;
+  bar.fMask = SIF_ALL;
   GetScrollInfo(log, SB_VERT, &bar);
   const size_t rows = bar.nPage;
   ASSERT_GT(rows, 10u);
+  EXPECT_EQ(bar.nMax, kLines);
+  EXPECT_EQ(bar.nPos, kLines + 1 - int(rows));
 
   vorlo::test::TextDrawn drawn;
   // Consecutive lines from first on: the whole rows, and at most one more
