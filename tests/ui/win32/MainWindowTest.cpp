@@ -685,17 +685,28 @@ TEST_F(WindowTest, MouseSelects) {
   EXPECT_EQ(Clipboard(form.Handle()), lines[1] + L"\r\n" + lines[2] + L"\r\n");
 }
 
+// A run that only logs "line 0" to "line count - 1", a megabyte at a time.
+vorlo::FixFunction NumberedLines(int count) {
+  return [count](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
+                 const vorlo::StopRequest&) {
+    std::string lines;
+    for (int i = 0; i < count; ++i) {
+      lines += "line " + std::to_string(i) + "\n";
+      if (lines.size() > (1 << 20)) {
+        host.AppendLogLines(lines);
+        lines.clear();
+      }
+    }
+    host.AppendLogLines(lines);
+    return vorlo::RunCounts{};
+  };
+}
+
 // WM_GETTEXT answers with the rows in view, as a memo's text was read: at the
 // top the first lines, after a run the last.
 TEST_F(WindowTest, TextIsTheRowsInView) {
   constexpr int kLines = 1000;
-  MainWindow form([](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
-                     const vorlo::StopRequest&) {
-    std::string lines;
-    for (int i = 0; i < kLines; ++i) lines += "line " + std::to_string(i) + "\n";
-    host.AppendLogLines(lines);
-    return vorlo::RunCounts{};
-  });
+  MainWindow form(NumberedLines(kLines));
   Show(form);
   form.OpenFiles({L"C:\\any.ztq"});
   ASSERT_TRUE(RunEnds(form));
@@ -727,19 +738,7 @@ TEST_F(WindowTest, TextIsTheRowsInView) {
 // lines, scrolled to the top and to the end again by key and by scroll bar.
 TEST_F(WindowTest, DrawsOnlyTheRowsInView) {
   constexpr int kLines = 2'000'000;
-  MainWindow form([](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
-                     const vorlo::StopRequest&) {
-    std::string lines;
-    for (int i = 0; i < kLines; ++i) {
-      lines += "line " + std::to_string(i) + "\n";
-      if (lines.size() > (1 << 20)) {
-        host.AppendLogLines(lines);
-        lines.clear();
-      }
-    }
-    host.AppendLogLines(lines);
-    return vorlo::RunCounts{};
-  });
+  MainWindow form(NumberedLines(kLines));
   Show(form);
   form.OpenFiles({L"C:\\any.ztq"});
   ASSERT_TRUE(RunEnds(form));
