@@ -21,6 +21,8 @@ constexpr wchar_t kCaption[] = L"Vorlo ZTQ File fixer. v.1.2";
 constexpr COLORREF kBackground = RGB(239, 239, 211);
 constexpr UINT kMailArrived = WM_APP + 1;
 constexpr UINT_PTR kTimerId = 1;
+// How often a window busy with a run's mail still shows it.
+constexpr ULONGLONG kShowEveryMs = 40;
 // Not WS_CLIPCHILDREN: a group box draws only its frame and caption, and
 // the window's own background must show inside it.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
@@ -316,11 +318,12 @@ LRESULT MainWindow::Receive(UINT message, WPARAM w, LPARAM l) {
     return 0;
   case WM_TIMER:
     if (w != kTimerId) break;
-    KillTimer(window_, kTimerId);
+    StopTimer();
     core_.TimerFired();
     return 0;
   case kMailArrived:
     core_.MailArrived();
+    KeepShowing();
     return 0;
   case WM_CLOSE:
     if (core_.CloseRequested()) DestroyWindow(window_);
@@ -413,11 +416,39 @@ void MainWindow::ShowErrorReport(const vorlo::ErrorReport& report) {
 }
 
 void MainWindow::StartTimer(std::chrono::milliseconds delay) {
+  timerDue_ = GetTickCount64() + ULONGLONG(delay.count());
   SetTimer(window_, kTimerId, UINT(delay.count()), nullptr);
 }
 
 void MainWindow::StopTimer() {
+  timerDue_.reset();
   KillTimer(window_, kTimerId);
+}
+
+// The system delivers input, paints and fires timers only once no posted
+// message waits, and a long run's mail can keep coming faster than the window
+// takes it: without this, Esc and the Cancel button would not reach the run,
+// and the log and the progress bar would stay as they were, until it ended.
+void MainWindow::KeepShowing() {
+  // Not inside another's modal loop (a box disables the window, a menu or a
+  // drag holds the capture), which takes its input itself.
+  MSG input;
+  while (window_ && IsWindowEnabled(window_) && !GetCapture() &&
+         PeekMessageW(&input, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+    if (!IsDialogMessageW(window_, &input)) {
+      TranslateMessage(&input);
+      DispatchMessageW(&input);
+    }
+  }
+  const ULONGLONG now = GetTickCount64();
+  if (timerDue_ && now >= *timerDue_) {
+    StopTimer();
+    core_.TimerFired();
+  }
+  if (window_ && now - lastShown_ >= kShowEveryMs) {
+    lastShown_ = now;
+    RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  }
 }
 
 void MainWindow::Close() {

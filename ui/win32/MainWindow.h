@@ -11,6 +11,7 @@
 #include "core/WindowView.h"
 
 #include <memory>
+#include <optional>
 #include <shellapi.h>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@ private:
   void Command(int id, int notification);
   void FilesDropped(HDROP drop);
   void ReportEscaped(const std::u16string& message);
+  void KeepShowing();
 
   std::optional<std::u16string> AskForFile() override;
   void ShowInputName(std::string_view name) override;
@@ -69,6 +71,10 @@ private:
   HWND progressBar_ = nullptr;
   // Where the focus was when the window was last left, to give it back.
   HWND lastFocus_ = nullptr;
+  // When the core's timer is due, and when the window last painted itself
+  // during a run (GetTickCount64).
+  std::optional<ULONGLONG> timerDue_;
+  ULONGLONG lastShown_ = 0;
   std::unique_ptr<vorlo::LogView> logView_;
   std::u16string title_;
   // Last, so that its run has ended before any control goes.

@@ -10,10 +10,12 @@
 #include "TestFiles.h"
 #include "TextDrawn.h"
 #include "WindowDriver.h"
+#include "base/Errors.h"
 #include "core/FixFunction.h"
 #include "core/WindowLayout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <commctrl.h>
 #include <cstdlib>
 #include <cstring>
@@ -700,6 +702,43 @@ vorlo::FixFunction NumberedLines(int count) {
     host.AppendLogLines(lines);
     return vorlo::RunCounts{};
   };
+}
+
+// A run whose log never stops coming leaves the window's queue no idle
+// moment, in which alone the system delivers input, paints and fires timers:
+// the window still shows the log as it grows, after half a second the
+// progress bar, and a real Esc key cancels the run.
+TEST_F(WindowTest, ARunThatKeepsItBusyIsShownAndCancelled) {
+  MainWindow form([](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
+                     const vorlo::StopRequest& stop) {
+    std::string piece;
+    for (int i = 0; i < 1000; ++i) piece += "busy line\n";
+    const auto until = std::chrono::steady_clock::now() + kTimeout;
+    for (uint64_t done = 0; !stop.Made() && std::chrono::steady_clock::now() < until; ++done) {
+      host.AppendLogLines(piece);
+      host.Progress(done % 1000, 1000);
+    }
+    if (stop.Made()) throw vorlo::Cancelled();
+    return vorlo::RunCounts{};
+  });
+  Show(form);
+  SetForegroundWindow(form.Handle());
+  vorlo::test::TextDrawn drawn;
+  form.OpenFiles({L"C:\\busy.ztq"});
+  HWND bar = Control(form, vorlo::kProgressBar);
+  EXPECT_TRUE(PumpUntil(form.Handle(), [&] {
+    return IsWindowVisible(bar) && !drawn.Texts().empty() && drawn.Texts().back() == L"busy line";
+  }));
+
+  INPUT keys[2] = {};
+  for (INPUT& key : keys) {
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_ESCAPE;
+  }
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ASSERT_EQ(SendInput(2, keys, sizeof(INPUT)), 2u);
+  ASSERT_TRUE(RunEnds(form));
+  EXPECT_TRUE(LogInView(form).ends_with(L"\r\nCancelled: nothing was written.\r\n"));
 }
 
 // WM_GETTEXT answers with the rows in view, as a memo's text was read: at the

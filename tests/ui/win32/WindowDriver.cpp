@@ -29,9 +29,11 @@ HWND ModalBoxOf(HWND owner) {
 
 } // namespace
 
+// A bounded number: a run can keep the queue from ever emptying, and the
+// caller still has to look at the window and the clock.
 void Pump(HWND window) {
   MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  for (int i = 0; i < 20 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
     if (message.message == WM_QUIT) continue;
     if (window && IsWindow(window) && IsDialogMessageW(window, &message)) continue;
     TranslateMessage(&message);

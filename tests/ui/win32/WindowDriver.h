@@ -19,7 +19,7 @@ constexpr std::chrono::milliseconds kTimeout{20000};
 // program's loop does, until done() holds; false after the time-out.
 bool PumpUntil(HWND window, const std::function<bool()>& done,
                std::chrono::milliseconds timeout = kTimeout);
-// Pumps what is waiting now.
+// Pumps what is waiting now, up to twenty messages.
 void Pump(HWND window);
 
 std::wstring Text(HWND window);
