@@ -120,6 +120,8 @@ LRESULT LogView::Receive(UINT message, WPARAM w, LPARAM l) {
   case WM_PAINT:
     Paint();
     return 0;
+  case WM_ERASEBKGND:
+    return 1; // Paint covers every pixel
   case WM_SIZE:
     Resized();
     return 0;
@@ -190,16 +192,37 @@ RECT LogView::TextArea() const {
   return area;
 }
 
+// Drawn off screen and copied at once: the log repaints many times a second
+// during a run, and drawn in place it would flicker.
 void LogView::Paint() {
   if (scrollBarStale_) UpdateScrollBar();
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(window_, &paint);
   RECT client{};
   GetClientRect(window_, &client);
-  FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_WINDOW));
+  HDC buffer = CreateCompatibleDC(dc);
+  HBITMAP picture =
+      CreateCompatibleBitmap(dc, std::max(1, int(client.right)), std::max(1, int(client.bottom)));
+  if (buffer && picture) {
+    const HGDIOBJ oldPicture = SelectObject(buffer, picture);
+    Draw(buffer, paint.rcPaint);
+    BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
+           paint.rcPaint.bottom - paint.rcPaint.top, buffer, paint.rcPaint.left, paint.rcPaint.top,
+           SRCCOPY);
+    SelectObject(buffer, oldPicture);
+  } else {
+    Draw(dc, paint.rcPaint);
+  }
+  if (picture) DeleteObject(picture);
+  if (buffer) DeleteDC(buffer);
+  EndPaint(window_, &paint);
+}
+
+void LogView::Draw(HDC dc, const RECT& paint) {
+  FillRect(dc, &paint, GetSysColorBrush(COLOR_WINDOW));
   const RECT area = TextArea();
   RECT dirty{};
-  if (IntersectRect(&dirty, &paint.rcPaint, &area)) {
+  if (IntersectRect(&dirty, &paint, &area)) {
     const HGDIOBJ oldFont = SelectObject(dc, font_);
     SetBkMode(dc, TRANSPARENT);
     // The lines on the rows that need painting.
@@ -236,7 +259,6 @@ void LogView::Paint() {
     }
     SelectObject(dc, oldFont);
   }
-  EndPaint(window_, &paint);
 }
 
 void LogView::KeyDown(WPARAM key) {

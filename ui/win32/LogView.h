@@ -39,6 +39,7 @@ private:
 
   RECT TextArea() const;
   void Paint();
+  void Draw(HDC dc, const RECT& paint);
   void KeyDown(WPARAM key);
   void MouseAt(LPARAM point, bool extend);
   void ShowContextMenu(LPARAM screenPoint);
