@@ -82,9 +82,6 @@ std::vector<Target> Targets(const std::vector<std::u16string>& files, vorlo::Exp
   return targets;
 }
 
-// In the engine's words for a file that does not exist.
-constexpr std::string_view kNotFound = "The specified file was not found.";
-
 // With --check the only standard output is one line per FILE, for scripts
 // to read.
 int RunAll(const vorlo::CommandLine& cmd, vorlo::ExpandFile expand) {
@@ -100,12 +97,9 @@ int RunAll(const vorlo::CommandLine& cmd, vorlo::ExpandFile expand) {
       host.Report(Line(path, "cancelled"));
       break;
     }
-    if (!found) {
-      host.Report(Line(path, kNotFound));
-      failed = true;
-      continue;
-    }
     try {
+      // Reported as a missing file is.
+      if (!found) throw vorlo::FileNotFound();
       const vorlo::RunCounts counts =
           vorlo::FixRun(file, *cmd.mode, host, stop, {.kind = kind, .jobs = cmd.jobs});
       if (cmd.check) {

@@ -41,4 +41,6 @@ Cancelled::Cancelled() : Error(u"Cancelled: nothing was written.") {}
 FileError::FileError(int32_t code, std::u16string message)
     : Error(std::move(message)), code_(code) {}
 
+FileNotFound::FileNotFound() : FileError(2, u"The specified file was not found") {}
+
 } // namespace vorlo

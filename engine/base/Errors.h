@@ -82,4 +82,10 @@ private:
   int32_t code_;
 };
 
+// The file named does not exist: error code 2.
+class FileNotFound : public FileError {
+public:
+  FileNotFound();
+};
+
 } // namespace vorlo

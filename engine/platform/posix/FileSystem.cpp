@@ -25,7 +25,7 @@ namespace {
 [[noreturn]] void ThrowFileError(int error, std::u16string_view path) {
   switch (error) {
   case ENOENT:
-    throw FileError(2, u"The specified file was not found");
+    throw FileNotFound();
   case ENOTDIR:
   case ENAMETOOLONG:
     throw FileError(3, u"Invalid file name - " + std::u16string(path));

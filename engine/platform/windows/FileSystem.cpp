@@ -31,7 +31,7 @@ constexpr DWORD kLargestTransfer = DWORD{1} << 30;
 [[noreturn]] void ThrowFileError(DWORD error, std::u16string_view path) {
   switch (error) {
   case ERROR_FILE_NOT_FOUND:
-    throw FileError(2, u"The specified file was not found");
+    throw FileNotFound();
   case ERROR_PATH_NOT_FOUND:
   case ERROR_FILENAME_EXCED_RANGE: // a name too long for the file system
     throw FileError(3, u"Invalid file name - " + std::u16string(path));
