@@ -1,6 +1,7 @@
 #include "LogView.h"
 
 #include "WideText.h"
+#include "WindowObject.h"
 #include "core/log/LogTextInView.h"
 
 #include <algorithm>
@@ -100,18 +101,8 @@ void LogView::Clear() {
 }
 
 LRESULT CALLBACK LogView::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* made = static_cast<LogView*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    made->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(made));
-  }
-  auto* view = reinterpret_cast<LogView*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  LogView* view = WindowObject(window, message, l, &LogView::window_);
   if (!view) return DefWindowProcW(window, message, w, l);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    view->window_ = nullptr;
-    return DefWindowProcW(window, message, w, l);
-  }
   return view->Receive(message, w, l);
 }
 

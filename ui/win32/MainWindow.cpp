@@ -3,6 +3,7 @@
 #include "ControlId.h"
 #include "OpenFileDialog.h"
 #include "WideText.h"
+#include "WindowObject.h"
 #include "base/ErrorReportText.h"
 #include "base/Errors.h"
 #include "core/ApplicationTitle.h"
@@ -247,6 +248,12 @@ void MainWindow::DpiChanged(int dpi, const RECT& suggested) {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
+void MainWindow::Dispatch(MSG& message) {
+  if (window_ && IsDialogMessageW(window_, &message)) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
 void MainWindow::OpenFiles(const std::vector<std::wstring>& paths) {
   std::vector<std::u16string> files;
   for (const std::wstring& path : paths) files.push_back(FullPath(path));
@@ -257,18 +264,8 @@ void MainWindow::OpenFiles(const std::vector<std::wstring>& paths) {
 // reported here, and the window stays as it was. Errors of runs never come
 // this way: they end as report values.
 LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  if (message == WM_NCCREATE) {
-    auto* made = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
-    made->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, LONG_PTR(made));
-  }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  MainWindow* self = vorlo::WindowObject(window, message, l, &MainWindow::window_);
   if (!self) return DefWindowProcW(window, message, w, l);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    self->window_ = nullptr;
-    return DefWindowProcW(window, message, w, l);
-  }
   try {
     return self->Receive(message, w, l);
   } catch (const vorlo::Error& error) {
@@ -435,10 +432,7 @@ void MainWindow::KeepShowing() {
   MSG input;
   while (window_ && IsWindowEnabled(window_) && !GetCapture() &&
          PeekMessageW(&input, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
-    if (!IsDialogMessageW(window_, &input)) {
-      TranslateMessage(&input);
-      DispatchMessageW(&input);
-    }
+    Dispatch(input);
   }
   const ULONGLONG now = GetTickCount64();
   if (timerDue_ && now >= *timerDue_) {

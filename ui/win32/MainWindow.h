@@ -33,6 +33,10 @@ public:
   // would; relative names are the working folder's. Nothing while a run goes.
   void OpenFiles(const std::vector<std::wstring>& paths);
 
+  // Hands on a message of this thread's queue as the program's loop does: the
+  // dialog manager gives Tab, Return and Esc their meaning among the controls.
+  void Dispatch(MSG& message);
+
 private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT Receive(UINT message, WPARAM w, LPARAM l);

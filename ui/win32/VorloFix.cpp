@@ -24,15 +24,9 @@ int RunWindow(int show) {
     if (!files.empty()) window.OpenFiles(files);
   }
 
-  // Ends once the window is gone; the dialog manager gives Tab, Return and Esc
-  // their meaning among the controls.
+  // Ends once the window is gone.
   MSG message;
-  while (window.Handle() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (!IsDialogMessageW(window.Handle(), &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
+  while (window.Handle() && GetMessageW(&message, nullptr, 0, 0) > 0) window.Dispatch(message);
   return 0;
 }
 
