@@ -10,6 +10,7 @@
 #include "ControlId.h"
 #include "MainWindow.h"
 #include "WindowBench.h"
+#include "WindowDriver.h"
 
 #include <atomic>
 #include <cstdio>
@@ -28,75 +29,28 @@ namespace {
 
 using vorlo::bench::ResponseProbe;
 using vorlo::bench::Round;
+using vorlo::test::Children;
+using vorlo::test::ModalBoxOver;
+using vorlo::test::PressButton;
+using vorlo::test::Text;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::wstring_view kOpenCaption = L"Open ZTQ File...";
 constexpr UINT kProbeMessage = WM_APP;
 
-std::wstring Text(HWND window) {
-  std::wstring text(size_t(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(size_t(GetWindowTextW(window, text.data(), int(text.size()))));
-  return text;
-}
-
 // The texts of a box's children of a window class, in their order.
 std::vector<std::wstring> ChildTexts(HWND box, const wchar_t* type) {
-  struct Search {
-    const wchar_t* type;
-    std::vector<std::wstring> texts;
-  } search{type, {}};
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t name[64] = {};
-        GetClassNameW(child, name, 64);
-        if (_wcsicmp(name, s->type) == 0) s->texts.push_back(Text(child));
-        return TRUE;
-      },
-      LPARAM(&search));
-  return search.texts;
-}
-
-// The dialog or report box that shows over owner now, if any.
-HWND BoxOver(HWND owner) {
-  struct Search {
-    HWND owner;
-    HWND found = nullptr;
-  } search{owner};
-  EnumWindows(
-      [](HWND window, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        wchar_t type[16] = {};
-        GetClassNameW(window, type, 16);
-        if (GetWindow(window, GW_OWNER) != s->owner || std::wstring_view(type) != L"#32770" ||
-            !IsWindowVisible(window))
-          return TRUE;
-        s->found = window;
-        return FALSE;
-      },
-      LPARAM(&search));
-  return search.found;
+  std::vector<std::wstring> texts;
+  for (HWND child : Children(box, type)) texts.push_back(Text(child));
+  return texts;
 }
 
 // The open dialog's name box, once the dialog filled it.
 HWND NameBox(HWND box) {
-  HWND found = nullptr;
-  EnumChildWindows(
-      box,
-      [](HWND child, LPARAM data) -> BOOL {
-        wchar_t type[16] = {};
-        GetClassNameW(child, type, 16);
-        if (_wcsicmp(type, L"Edit") != 0 || Text(child) != L"*.ztq") return TRUE;
-        *reinterpret_cast<HWND*>(data) = child;
-        return FALSE;
-      },
-      LPARAM(&found));
-  return found;
-}
-
-void PressButton(HWND box, int command) {
-  PostMessageW(box, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), LPARAM(GetDlgItem(box, command)));
+  for (HWND child : Children(box, L"Edit")) {
+    if (Text(child) == L"*.ztq") return child;
+  }
+  return nullptr;
 }
 
 // Answers the open dialog over owner from a thread of its own while the
@@ -123,7 +77,7 @@ public:
 private:
   void Answer(HWND owner, const std::wstring& name) {
     while (!stop_) {
-      if (HWND box = BoxOver(owner)) {
+      if (HWND box = ModalBoxOver(owner)) {
         if (!answered_) {
           // Answered once its name box shows the name it was given: the box
           // shows a moment before it is filled.
@@ -161,14 +115,10 @@ PROCESS_MEMORY_COUNTERS Memory() {
 
 // Pumps as the program's loop does until the run ended: the button offers to
 // open again.
-void PumpUntilRunEnds(HWND window, HWND open) {
+void PumpUntilRunEnds(MainWindow& form, HWND open) {
   MSG message;
-  while (Text(open) != kOpenCaption && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (!IsDialogMessageW(window, &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
+  while (Text(open) != kOpenCaption && GetMessageW(&message, nullptr, 0, 0) > 0)
+    form.Dispatch(message);
 }
 
 // One run through the dialog; false when it did not end with the summary in
@@ -191,7 +141,7 @@ bool RunOnce(MainWindow& form, ResponseProbe& probe, const std::filesystem::path
   SendMessageW(open, BM_CLICK, 0, 0);
   const Clock::time_point started = Clock::now();
   probe.Restart();
-  PumpUntilRunEnds(window, open);
+  PumpUntilRunEnds(form, open);
   RedrawWindow(window, nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   const Clock::time_point end = Clock::now();

@@ -4,10 +4,7 @@
 
 namespace vorlo::test {
 
-namespace {
-
-// The modal box over owner that shows now, if any.
-HWND ModalBoxOf(HWND owner) {
+HWND ModalBoxOver(HWND owner) {
   struct Search {
     HWND owner;
     HWND found = nullptr;
@@ -26,8 +23,6 @@ HWND ModalBoxOf(HWND owner) {
       LPARAM(&search));
   return search.found;
 }
-
-} // namespace
 
 // A bounded number: a run can keep the queue from ever emptying, and the
 // caller still has to look at the window and the clock.
@@ -82,7 +77,7 @@ ModalAnswer::ModalAnswer(HWND owner, std::function<void(HWND box)> answer)
     : thread_([this, owner, answer] {
         const auto end = std::chrono::steady_clock::now() + kTimeout;
         while (!stop_) {
-          if (HWND box = ModalBoxOf(owner)) {
+          if (HWND box = ModalBoxOver(owner)) {
             if (answered_) {
               // Still there long after its answer: it took none.
               if (std::chrono::steady_clock::now() > end) PressButton(box, IDCANCEL);

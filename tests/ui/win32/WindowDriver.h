@@ -47,6 +47,8 @@ private:
   std::thread thread_;
 };
 
+// The modal box (dialog or message box) over owner that shows now, if any.
+HWND ModalBoxOver(HWND owner);
 // A box's child controls of a window class, in their order.
 std::vector<HWND> Children(HWND box, const wchar_t* type);
 // Presses a box's button by its command, as a click would.
