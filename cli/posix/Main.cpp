@@ -1,11 +1,13 @@
 #include "VorloFixCli.h"
 #include "base/Utf8.h"
+#include "posix/HoldStandardDescriptors.h"
 
 #include <csignal>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+  vorlo::HoldStandardDescriptors();
   // A reader that goes away (`vorlofix-cli big.ztq | head`) must not kill a
   // run halfway: the failed write is reported and the run finishes cleanly.
   std::signal(SIGPIPE, SIG_IGN);
