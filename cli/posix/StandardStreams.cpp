@@ -1,6 +1,6 @@
 #include "StandardStreams.h"
 
-#include "posix/StopSignalPipe.h"
+#include "posix/StopSignalWatch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -22,10 +22,6 @@ constexpr size_t kPiece = PIPE_BUF;
 #else
 constexpr size_t kPiece = _POSIX_PIPE_BUF;
 #endif
-
-// After a stop signal, how long a stream may take nothing before it is given
-// up: both streams together still let the program end within a second.
-constexpr int kPatienceMs = 250;
 
 struct Stream {
   explicit Stream(int number) : fd(number) {
@@ -76,9 +72,10 @@ Stream& StreamOf(StandardStream stream) {
 // The bytes as they are: file names that are not UTF-8 come back as given.
 // Where the stream may wait, poll waits for it together with the stop signals'
 // pipe, and then only as much goes out as a pipe that poll found writable
-// takes at once: a signal that comes between the poll and the write cannot
-// leave the write waiting. The stream's own flags are left as they are; it is
-// shared with the program's parent.
+// takes at once. A write that waits all the same, as on a terminal with a
+// little room, or one that a signal just before it left waiting, is cut by
+// the watch a while after the stop. The stream's own flags are left as they
+// are; it is shared with the program's parent.
 int WriteText(StandardStream which, std::string_view text) {
   Stream& stream = StreamOf(which);
   while (!text.empty()) {
@@ -97,10 +94,17 @@ int WriteText(StandardStream which, std::string_view text) {
       if (ready < 0 || ends[0].revents == 0) continue;
       size = std::min(size, Room(stream));
     }
-    const ssize_t n = ::write(stream.fd, text.data(), size);
+    ssize_t n = 0;
+    int error = 0;
+    {
+      const WatchedWrite watched;
+      n = ::write(stream.fd, text.data(), size);
+      error = n < 0 ? errno : 0;
+      if (watched.Cut()) stream.gaveUp.store(true, std::memory_order_relaxed);
+    }
     if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
+      if (error == EINTR) continue;
+      return error;
     }
     text.remove_prefix(static_cast<size_t>(n));
   }
