@@ -802,6 +802,138 @@ INSTANTIATE_TEST_SUITE_P(
                     Abandonment{"IntInChunksReportUnread", "2", Signal::Interrupt, 130, true}),
     [](const testing::TestParamInfo<Abandonment>& param) { return param.param.name; });
 
+struct Silence {
+  std::string name;
+  std::string jobs;
+  Signal signal;
+  int status;
+};
+
+void PrintTo(const Silence& silence, std::ostream* os) {
+  *os << silence.name;
+}
+
+class CliSilentTerminalTest : public CliTest, public testing::WithParamInterface<Silence> {};
+
+// The log goes to a terminal nobody reads, as one paused or a remote session
+// that stalled: such a terminal may take part of a write and keep the rest
+// waiting even while poll finds it writable. Wherever the signal finds the
+// program, the run ends as cancelled within two seconds, leaving no file.
+TEST_P(CliSilentTerminalTest, SignalEndsTheRunWithinTwoSeconds) {
+  const Silence& silence = GetParam();
+  if (kWindows) GTEST_SKIP() << "only POSIX has a terminal that a test can leave unread";
+  Write("big.ztq", ChunkedInput());
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    SCOPED_TRACE("attempt " + std::to_string(attempt));
+    ProcessOptions options;
+    options.silentTerminal = SilentTerminal{silence.signal, std::chrono::milliseconds(attempt % 7)};
+    options.endsUnreadWithin = 2s;
+    const ProcessResult r = Run({"--jobs", silence.jobs, "big.ztq"}, options);
+    EXPECT_EQ(r.status, silence.status);
+    EXPECT_EQ(r.err, "vorlofix-cli: big.ztq: cancelled\n");
+    EXPECT_EQ(Files(), std::set<std::string>{"big.ztq"});
+  }
+}
+
+// --jobs 2 works in chunks even on one core.
+INSTANTIATE_TEST_SUITE_P(Cases, CliSilentTerminalTest,
+                         testing::Values(Silence{"IntInOrder", "1", Signal::Interrupt, 130},
+                                         Silence{"TermInOrder", "1", Signal::Terminate, 143},
+                                         Silence{"HupInOrder", "1", Signal::HangUp, 129},
+                                         Silence{"IntInChunks", "2", Signal::Interrupt, 130},
+                                         Silence{"TermInChunks", "2", Signal::Terminate, 143},
+                                         Silence{"HupInChunks", "2", Signal::HangUp, 129}),
+                         [](const testing::TestParamInfo<Silence>& param) {
+                           return param.param.name;
+                         });
+
+enum class Work { Fix, FixWithALargeLog, Check, MissingFile };
+
+struct ClosedStart {
+  std::string name;
+  Work work;
+  std::set<Stream> closed;
+};
+
+void PrintTo(const ClosedStart& start, std::ostream* os) {
+  *os << start.name;
+}
+
+class CliClosedStreamTest : public CliTest, public testing::WithParamInterface<ClosedStart> {};
+
+// Started with standard streams closed (`vorlofix-cli a.ztq >&- 2>&-`), or on
+// Windows with no handles for them and no console, as a scheduled task may be: the program runs as
+// it would, what would have gone to a closed stream is lost, and a log or a result that cannot be
+// written fails the command and is reported where that can still be seen.
+TEST_P(CliClosedStreamTest, RunsAndReportsWhatItCouldNotWrite) {
+  const ClosedStart& start = GetParam();
+  const bool large = start.work == Work::FixWithALargeLog;
+  // Written out twice before the end of the run.
+  const LongRun file =
+      large ? Translations("a.ztq", 3 * kLogBuffer) : LongRun{kInput, kFixedKK, LogKK("a.ztq")};
+  Write("a.ztq", file.input);
+  std::vector<std::string> args{"a.ztq"};
+  std::string out = file.log;
+  std::string err = "vorlofix-cli: a.ztq: written to a_updated_KK_1.ztq\n";
+  int status = 0;
+  std::string unwritten = "the log";
+  std::set<std::string> files{"a.ztq", "a_updated_KK_1.ztq"};
+  if (start.work == Work::Check) {
+    args.insert(args.begin(), "--check");
+    out = "a.ztq: 2 values would change\n";
+    err = "";
+    status = 3;
+    unwritten = "the results";
+    files = {"a.ztq"};
+  } else if (start.work == Work::MissingFile) {
+    args = {"missing.ztq"};
+    out = "Opened: missing.ztq\n";
+    err = "vorlofix-cli: missing.ztq: The specified file was not found.\n";
+    status = 1;
+    files = {"a.ztq"};
+  }
+  if (start.closed.contains(Stream::Output)) {
+    out = "";
+    err += "vorlofix-cli: cannot write " + unwritten + ": " + ClosedStreamErrorWords() + "\n";
+    status = 1;
+  }
+  if (start.closed.contains(Stream::Error)) err = "";
+
+  ProcessOptions options;
+  options.closed = start.closed;
+  const ProcessResult r = Run(args, options);
+  EXPECT_EQ(r.status, status);
+  EXPECT_TRUE(r.out == out) << "the log has " << r.out.size() << " bytes, not " << out.size();
+  EXPECT_EQ(r.err, err);
+  EXPECT_EQ(Files(), files);
+  if (files.contains("a_updated_KK_1.ztq")) {
+    EXPECT_TRUE(Read("a_updated_KK_1.ztq") == file.fixed) << "the output differs";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliClosedStreamTest,
+    testing::Values(ClosedStart{"Input", Work::Fix, {Stream::Input}},
+                    ClosedStart{"Output", Work::Fix, {Stream::Output}},
+                    ClosedStart{"Error", Work::Fix, {Stream::Error}},
+                    ClosedStart{"InputAndOutput", Work::Fix, {Stream::Input, Stream::Output}},
+                    ClosedStart{"OutputAndError", Work::Fix, {Stream::Output, Stream::Error}},
+                    ClosedStart{"All", Work::Fix, {Stream::Input, Stream::Output, Stream::Error}},
+                    ClosedStart{"LargeLogInput", Work::FixWithALargeLog, {Stream::Input}},
+                    ClosedStart{"LargeLogOutput", Work::FixWithALargeLog, {Stream::Output}},
+                    ClosedStart{"LargeLogError", Work::FixWithALargeLog, {Stream::Error}},
+                    ClosedStart{"LargeLogInputAndOutput",
+                                Work::FixWithALargeLog,
+                                {Stream::Input, Stream::Output}},
+                    ClosedStart{"LargeLogAll",
+                                Work::FixWithALargeLog,
+                                {Stream::Input, Stream::Output, Stream::Error}},
+                    ClosedStart{"CheckOutput", Work::Check, {Stream::Output}},
+                    ClosedStart{"CheckError", Work::Check, {Stream::Error}},
+                    ClosedStart{"MissingFileOutput", Work::MissingFile, {Stream::Output}},
+                    ClosedStart{"MissingFileError", Work::MissingFile, {Stream::Error}}),
+    [](const testing::TestParamInfo<ClosedStart>& param) { return param.param.name; });
+
 TEST_F(CliTest, HelpAndVersion) {
   Write("a.ztq", kInput);
   for (const char* option : {"--help", "-h"}) {

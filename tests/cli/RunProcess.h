@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,19 +34,36 @@ struct Hold {
   std::vector<Signal> signals;
 };
 
+// The program's standard streams.
+enum class Stream { Input, Output, Error };
+
+// POSIX only: standard output a terminal nobody ever reads, as one paused or
+// a remote session that stalled. Once the program has written to it, and
+// then after pause, to vary where the signal finds the program, the signal
+// is sent.
+struct SilentTerminal {
+  Signal signal = Signal::Interrupt;
+  std::chrono::milliseconds pause{0};
+};
+
 struct ProcessOptions {
   Capture capture = Capture::Separate;
   // POSIX only: RLIMIT_FSIZE of the program, in bytes.
   std::optional<std::uint64_t> fileSizeLimit;
   // With Capture::Separate only.
   std::optional<Hold> hold;
-  // With hold only. When set, the pipe is never read: the program is to end
-  // by itself this soon after the signals, and its standard output is not
-  // captured.
+  std::optional<SilentTerminal> silentTerminal;
+  // With hold or silentTerminal only. When set, the pipe is never read: the
+  // program is to end by itself this soon after the signals, and its
+  // standard output is not captured.
   std::optional<std::chrono::seconds> endsUnreadWithin;
   // With hold only: standard error into a pipe of the hold's size, full from
   // the start and never read, instead of captured.
   bool errorIsFull = false;
+  // The streams the program starts without: closed on POSIX; on Windows given
+  // no handle, with the program given no console either, whose handles the
+  // system would give it instead. Nothing is captured of them.
+  std::set<Stream> closed;
 };
 
 struct ProcessResult {
@@ -69,3 +87,6 @@ std::optional<std::string> PipedText(std::string_view utf8);
 // How the system words the error of a write into a pipe nobody reads, as
 // vorlofix-cli reports it.
 std::string ShutPipeErrorWords();
+
+// The same for a write to a standard stream the program started without.
+std::string ClosedStreamErrorWords();

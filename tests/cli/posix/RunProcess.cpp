@@ -137,6 +137,20 @@ void Fill(int writeEnd, size_t size) {
   }
 }
 
+// A pseudo-terminal: its master side, kept by the caller and never read,
+// and the side the program gets as its terminal.
+std::pair<Fd, Fd> Terminal() {
+  Fd master(::posix_openpt(O_RDWR | O_NOCTTY));
+  if (master.Get() < 0 || ::fcntl(master.Get(), F_SETFD, FD_CLOEXEC) != 0 ||
+      ::grantpt(master.Get()) != 0 || ::unlockpt(master.Get()) != 0) {
+    throw std::runtime_error("no pseudo-terminal to be had");
+  }
+  const char* name = ::ptsname(master.Get());
+  Fd terminal(name == nullptr ? -1 : ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC));
+  if (terminal.Get() < 0) throw std::runtime_error("the pseudo-terminal does not open");
+  return {std::move(master), std::move(terminal)};
+}
+
 std::string ReadToEnd(int fd, Clock::time_point deadline) {
   std::string text;
   char block[65536];
@@ -162,7 +176,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
                          const std::filesystem::path& workDir, const ProcessOptions& options) {
   const auto deadline = Clock::now() + kTimeLimit;
   const Capture capture = options.capture;
-  if (options.hold && capture != Capture::Separate) {
+  if ((options.hold || options.silentTerminal) && capture != Capture::Separate) {
     throw std::invalid_argument("RunProcess: a program is held by its own standard output");
   }
   const File out(std::tmpfile());
@@ -173,6 +187,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   auto [fullErrOut, fullErrIn] =
       errorIsFull ? HoldingPipe(options.hold->pipeSize) : std::pair<Fd, Fd>();
   if (errorIsFull) Fill(fullErrIn.Get(), options.hold->pipeSize);
+  auto [terminalMaster, terminal] = options.silentTerminal ? Terminal() : std::pair<Fd, Fd>();
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -185,6 +200,7 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     int outFd = options.hold ? heldIn.Get() : ::fileno(out.get());
+    if (options.silentTerminal) outFd = terminal.Get();
     if (capture == Capture::OutputIsFull) outFd = ::open("/dev/full", O_WRONLY);
     if (capture == Capture::OutputIsShut) {
       int ends[2];
@@ -193,6 +209,9 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
     int errFd = capture == Capture::Merged ? outFd : ::fileno(err.get());
     if (errorIsFull) errFd = fullErrIn.Get();
     if (outFd < 0 || ::dup2(outFd, STDOUT_FILENO) < 0 || ::dup2(errFd, STDERR_FILENO) < 0 ||
+        (options.closed.contains(Stream::Input) && ::close(STDIN_FILENO) != 0) ||
+        (options.closed.contains(Stream::Output) && ::close(STDOUT_FILENO) != 0) ||
+        (options.closed.contains(Stream::Error) && ::close(STDERR_FILENO) != 0) ||
         ::chdir(workDir.c_str()) != 0 ||
         (options.fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)) {
       ::_exit(127);
@@ -227,10 +246,26 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
       result.out = ReadToEnd(heldOut.Get(), deadline);
     }
   }
+  if (const auto& silent = options.silentTerminal) {
+    // Open in the program only.
+    terminal.Close();
+    pollfd written{terminalMaster.Get(), POLLIN, 0};
+    Await([&] { return ::poll(&written, 1, 0) > 0; }, deadline,
+          "the program wrote nothing to its terminal within a minute");
+    std::this_thread::sleep_for(silent->pause);
+    child.Send(Number(silent->signal));
+    if (const auto within = options.endsUnreadWithin) {
+      const auto seconds = std::to_string(within->count());
+      Await([&] { return (wstatus = child.Ended()).has_value(); },
+            std::min(deadline, Clock::now() + *within),
+            "the program did not end within " + seconds + " s of the signal and was killed");
+    }
+  }
   if (!wstatus) Await([&] { return (wstatus = child.Ended()).has_value(); }, deadline, kNotEnded);
   result.status = WIFEXITED(*wstatus) ? WEXITSTATUS(*wstatus) : -WTERMSIG(*wstatus);
-  if (!options.hold) result.out = ReadAll(out.get());
-  if (!errorIsFull) result.err = ReadAll(err.get());
+  const bool outCaptured = !options.hold && !options.silentTerminal;
+  if (outCaptured && !options.closed.contains(Stream::Output)) result.out = ReadAll(out.get());
+  if (!errorIsFull && !options.closed.contains(Stream::Error)) result.err = ReadAll(err.get());
   return result;
 }
 
@@ -240,4 +275,8 @@ std::optional<std::string> PipedText(std::string_view utf8) {
 
 std::string ShutPipeErrorWords() {
   return std::strerror(EPIPE);
+}
+
+std::string ClosedStreamErrorWords() {
+  return std::strerror(EBADF);
 }

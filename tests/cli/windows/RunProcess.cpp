@@ -117,6 +117,20 @@ std::string SystemCodePage(std::wstring_view text, bool* lossy) {
   return bytes;
 }
 
+// As vorlofix-cli words an error: without the full stop and the line break.
+std::string ErrorWords(DWORD error) {
+  wchar_t* words = nullptr;
+  const DWORD length = ::FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+  std::wstring text(words, length);
+  ::LocalFree(words);
+  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.')) {
+    text.pop_back();
+  }
+  return SystemCodePage(text, nullptr);
+}
+
 // Wine tells a program has ended before it lets go of the program's current
 // folder, which cannot be removed until then.
 void WaitUntilReleased(const std::filesystem::path& folder, ULONGLONG deadline) {
@@ -135,7 +149,8 @@ void WaitUntilReleased(const std::filesystem::path& folder, ULONGLONG deadline) 
 
 ProcessResult RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& workDir, const ProcessOptions& options) {
-  if (options.capture == Capture::OutputIsFull || options.fileSizeLimit || options.hold) {
+  if (options.capture == Capture::OutputIsFull || options.fileSizeLimit || options.hold ||
+      options.silentTerminal) {
     throw std::invalid_argument("RunProcess: an option only POSIX has");
   }
   const std::wstring path = program.wstring();
@@ -163,9 +178,13 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   startup.hStdInput = input.get();
   startup.hStdOutput = out.get();
   startup.hStdError = err ? err.get() : out.get();
+  if (options.closed.contains(Stream::Input)) startup.hStdInput = nullptr;
+  if (options.closed.contains(Stream::Output)) startup.hStdOutput = nullptr;
+  if (options.closed.contains(Stream::Error)) startup.hStdError = nullptr;
+  const DWORD console = options.closed.empty() ? CREATE_NO_WINDOW : DETACHED_PROCESS;
   PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                        nullptr, workDir.wstring().c_str(), &startup, &started)) {
+  if (!::CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, console, nullptr,
+                        workDir.wstring().c_str(), &startup, &started)) {
     Fail("CreateProcessW");
   }
   const ULONGLONG deadline = ::GetTickCount64() + kTimeLimitMs;
@@ -182,8 +201,10 @@ ProcessResult RunProcess(const std::filesystem::path& program, const std::vector
   WaitUntilReleased(workDir, deadline);
   ProcessResult result;
   result.status = static_cast<int>(exitCode);
-  if (options.capture != Capture::OutputIsShut) result.out = ReadAll(out.get());
-  if (err) result.err = ReadAll(err.get());
+  if (options.capture != Capture::OutputIsShut && !options.closed.contains(Stream::Output)) {
+    result.out = ReadAll(out.get());
+  }
+  if (err && !options.closed.contains(Stream::Error)) result.err = ReadAll(err.get());
   return result;
 }
 
@@ -196,15 +217,9 @@ std::optional<std::string> PipedText(std::string_view utf8) {
 }
 
 std::string ShutPipeErrorWords() {
-  wchar_t* words = nullptr;
-  const DWORD length = ::FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, ERROR_NO_DATA, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
-  std::wstring text(words, length);
-  ::LocalFree(words);
-  // vorlofix-cli leaves out the full stop and the line break.
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.')) {
-    text.pop_back();
-  }
-  return SystemCodePage(text, nullptr);
+  return ErrorWords(ERROR_NO_DATA);
+}
+
+std::string ClosedStreamErrorWords() {
+  return ErrorWords(ERROR_INVALID_HANDLE);
 }
