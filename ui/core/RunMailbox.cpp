@@ -47,9 +47,12 @@ void RunMailbox::SetProgress(uint64_t done, uint64_t total) {
 }
 
 void RunMailbox::Finish(RunOutcome outcome) {
-  const std::lock_guard lock(mutex_);
-  mail_.outcome = std::move(outcome);
-  Post();
+  {
+    const std::lock_guard lock(mutex_);
+    mail_.outcome = std::move(outcome);
+    Post();
+  }
+  finished_.notify_all();
 }
 
 RunMail RunMailbox::Take() {
@@ -62,6 +65,14 @@ RunMail RunMailbox::Take() {
   }
   taken_.notify_all();
   return mail;
+}
+
+RunMail RunMailbox::TakeOnceFinished() {
+  Abandon();
+  std::unique_lock lock(mutex_);
+  finished_.wait(lock, [this] { return mail_.outcome.has_value(); });
+  posted_ = false;
+  return std::exchange(mail_, {});
 }
 
 void RunMailbox::Recycle(std::string log) {

@@ -42,6 +42,11 @@ public:
 
   // From the window's thread.
   RunMail Take();
+  // Waits for the outcome and takes everything, the run no longer waiting
+  // for its log to be taken meanwhile (what it logs from now on is dropped):
+  // for a window that cannot go back to its event loop, once the run was
+  // asked to stop.
+  RunMail TakeOnceFinished();
   // The log of a mail taken, once shown: its memory takes the next log, so
   // that a long run does not map fresh pages for every piece.
   void Recycle(std::string log);
@@ -57,6 +62,7 @@ private:
   MailDispatcher& dispatcher_;
   std::mutex mutex_;
   std::condition_variable taken_;
+  std::condition_variable finished_;
   RunMail mail_;
   std::string spareLog_;
   bool posted_ = false;

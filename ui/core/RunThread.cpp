@@ -56,6 +56,13 @@ RunMail RunThread::TakeMail() {
   return mail;
 }
 
+RunMail RunThread::StopAndTakeLast() {
+  RequestStop();
+  RunMail mail = mailbox_.TakeOnceFinished();
+  thread_.join();
+  return mail;
+}
+
 void RunThread::AppendLog(std::string_view line) {
   pendingLog_.append(line).append(1, '\n');
   if (pendingLog_.size() >= kLogBatch) PassLog();

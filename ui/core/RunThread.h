@@ -34,6 +34,9 @@ public:
   // What the run left since the last take; once it holds the outcome, the
   // thread has ended.
   RunMail TakeMail();
+  // Stops the run and waits here for its end: the last mail, which holds the
+  // outcome. The run's log from now on is dropped.
+  RunMail StopAndTakeLast();
   // Hands the log of a mail taken back once shown, for the run to fill again.
   void RecycleLog(std::string log) { mailbox_.Recycle(std::move(log)); }
 

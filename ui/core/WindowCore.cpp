@@ -46,6 +46,12 @@ bool WindowCore::CloseRequested() {
   return false;
 }
 
+void WindowCore::EndRunAndClose() {
+  if (!Running()) return;
+  closeAfterRun_ = true;
+  Show(run_.StopAndTakeLast());
+}
+
 void WindowCore::ModeChosen(int index) {
   const bool listed = index >= 0 && static_cast<size_t>(index) < kModes.size();
   mode_ = listed ? &kModes[static_cast<size_t>(index)] : &kModes.back();
@@ -84,7 +90,10 @@ ProgressShown WindowCore::Progress() const {
 
 void WindowCore::MailArrived() {
   if (!Running()) return;
-  RunMail mail = run_.TakeMail();
+  Show(run_.TakeMail());
+}
+
+void WindowCore::Show(RunMail mail) {
   if (mail.inputName) view_.ShowInputName(*mail.inputName);
   if (mail.outputName) view_.ShowOutputName(*mail.outputName);
   if (!mail.log.empty()) view_.AppendLog(mail.log);

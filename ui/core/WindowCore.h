@@ -39,6 +39,10 @@ public:
   // Whether the window may close now; during a run it is cancelled and the
   // view is closed once the run ended.
   bool CloseRequested();
+  // For a face that cannot go back to its event loop (the session ends): a
+  // run going is cancelled and waited for here, then the view is closed.
+  // Nothing without a run.
+  void EndRunAndClose();
   // The mode selector's item; one past the table, or none (-1), is the last.
   void ModeChosen(int index);
   void TimerFired();
@@ -54,6 +58,8 @@ public:
 private:
   void StartFiles(std::vector<std::u16string> paths);
   void StartNext();
+  // What a run left, shown.
+  void Show(RunMail mail);
   void Ended(RunOutcome outcome);
   ProgressShown Progress() const;
 

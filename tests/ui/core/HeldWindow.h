@@ -1,11 +1,12 @@
-// A window of any face whose runs hold at a log line until released: the
-// run's thread waits there while the test goes on. Released at the latest as
-// it goes away, before the window waits for its run, so that a failed test
-// never hangs.
+// A window of any face whose runs hold at a log line until released or asked
+// to stop: the run's thread waits there while the test goes on. Released at
+// the latest as it goes away, before the window waits for its run, so that a
+// failed test never hangs.
 #pragma once
 
 #include "core/FixFunction.h"
 #include "run/FixHost.h"
+#include "run/StopRequest.h"
 
 #include <chrono>
 #include <semaphore>
@@ -17,19 +18,23 @@ namespace vorlo::test {
 
 constexpr std::chrono::seconds kHoldTimeout{20};
 
-// Passes everything on to host, and waits for go once line is logged.
+// Passes everything on to host, and waits for go or the stop once line is
+// logged; the stop is polled, as the engine does.
 class HoldingHost final : public FixHost {
 public:
   HoldingHost(FixHost& host, std::string_view line, std::counting_semaphore<>& reached,
-              std::counting_semaphore<>& go)
-      : host_(host), line_(line), reached_(reached), go_(go) {}
+              std::counting_semaphore<>& go, const StopRequest& stop)
+      : host_(host), line_(line), reached_(reached), go_(go), stop_(stop) {}
 
   // AppendLogLines is left to the base, which passes each line through here.
   void AppendLog(std::string_view line) override {
     host_.AppendLog(line);
     if (line != line_) return;
     reached_.release();
-    (void)go_.try_acquire_for(kHoldTimeout);
+    const auto giveUp = std::chrono::steady_clock::now() + kHoldTimeout;
+    while (!stop_.Made() && std::chrono::steady_clock::now() < giveUp) {
+      if (go_.try_acquire_for(std::chrono::milliseconds(1))) return;
+    }
   }
   void SetInputName(std::string_view name) override { host_.SetInputName(name); }
   void SetOutputName(std::string_view name) override { host_.SetOutputName(name); }
@@ -40,6 +45,7 @@ private:
   std::string_view line_;
   std::counting_semaphore<>& reached_;
   std::counting_semaphore<>& go_;
+  const StopRequest& stop_;
 };
 
 // Window is made from the run it is to use.
@@ -48,7 +54,7 @@ public:
   explicit HeldWindow(std::string line)
       : line_(std::move(line)), form_([this](const std::u16string& path, const Mode& mode,
                                              FixHost& host, const StopRequest& stop) {
-          HoldingHost holding(host, line_, reached_, go_);
+          HoldingHost holding(host, line_, reached_, go_, stop);
           return EngineFixRun()(path, mode, holding, stop);
         }) {}
   ~HeldWindow() { Release(); }

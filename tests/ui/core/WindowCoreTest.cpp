@@ -164,6 +164,55 @@ TEST_F(WindowCoreTest, CloseWaitsForTheRunAndShowsNoReport) {
   EXPECT_EQ(run.Started(), Calls{"/a/1.ztq KK"});
 }
 
+// A face that cannot go back to its event loop (the session ends) has a run
+// going cancelled and its end awaited there, whether it holds or waits for
+// its log to be taken; the view closes and no later file runs.
+struct EndRunAndCloseCase {
+  const char* name;
+  RunPlan plan;
+};
+
+class EndRunAndCloseTest : public WindowCoreTest,
+                           public testing::WithParamInterface<EndRunAndCloseCase> {};
+
+TEST_P(EndRunAndCloseTest, CancelsTheRunAndClosesWhenItEnded) {
+  run.Plan(GetParam().plan);
+  core.FilesGiven({u"/a/1.ztq", u"/a/2.ztq"});
+  if (GetParam().plan.holdAfter.has_value()) {
+    ASSERT_TRUE(run.Held());
+  }
+  core.EndRunAndClose();
+  EXPECT_FALSE(core.Running());
+  EXPECT_TRUE(view.closed);
+  EXPECT_TRUE(view.log.ends_with("Cancelled: nothing was written.\n"));
+  EXPECT_TRUE(view.reports.empty());
+  EXPECT_EQ(run.Started(), Calls{"/a/1.ztq KK"});
+}
+
+RunPlan LongLog() {
+  RunPlan plan;
+  for (int i = 0; i < 600'000; ++i)
+    plan.lines.push_back("  Value: m41, Updated: " + std::to_string(i));
+  return plan;
+}
+
+INSTANTIATE_TEST_SUITE_P(Window, EndRunAndCloseTest,
+                         testing::Values(EndRunAndCloseCase{"Held",
+                                                            {.lines = {"one"},
+                                                             .holdAfter = 1,
+                                                             .end = RunPlan::End::Error}},
+                                         EndRunAndCloseCase{"LogNotTaken", LongLog()}),
+                         [](const testing::TestParamInfo<EndRunAndCloseCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// At rest nothing needs the window's attention before the session ends.
+TEST_F(WindowCoreTest, EndRunAndCloseAtRestDoesNothing) {
+  core.EndRunAndClose();
+  EXPECT_FALSE(view.closed);
+  EXPECT_TRUE(view.calls.empty());
+}
+
 TEST_F(WindowCoreTest, AFailureOfTheProgramIsReportedAndTheWindowGoesOn) {
   run.Plan({.end = RunPlan::End::OutOfMemory});
   core.FilesGiven({u"/a/1.ztq"});
