@@ -189,6 +189,14 @@ void MainWindow::OpenFiles(const QStringList& paths) {
   core_.FilesGiven(std::move(files));
 }
 
+void MainWindow::CloseFromOutside() {
+  // A dialog's own event loop would keep the program going past the window.
+  while (QWidget* dialog = QApplication::activeModalWidget()) {
+    if (dialog == this || !dialog->close()) break;
+  }
+  close();
+}
+
 std::optional<std::u16string> MainWindow::AskForFile() {
   // Where the user was before the dialog took the focus, with a focus frame
   // as visible as it was: not every window manager gives it back.

@@ -30,6 +30,10 @@ public:
   // would; relative names are the working folder's. Nothing while a run goes.
   void OpenFiles(const QStringList& paths);
 
+  // Closes the window as its close box would, when asked from outside it (a
+  // stop signal): a dialog it shows is closed first.
+  void CloseFromOutside();
+
 protected:
   // Closing during a run cancels it first; the window closes once it ended.
   void closeEvent(QCloseEvent* event) override;

@@ -1,6 +1,7 @@
 // VorloFix: fixes the mispositioned stones in Vorlo ZTQ files.
 #include "MainWindow.h"
 #include "ReportingApplication.h"
+#include "StopSignals.h"
 
 #include <QIcon>
 #include <QStringList>
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
   // Ties the window to its desktop entry, whose icon the taskbar shows.
   application.setDesktopFileName(QStringLiteral(VORLOFIX_APP_ID));
   MainWindow window;
+  // Stopped from outside, the program ends as a close of its window does, a
+  // run going cancelled first, and its status names the signal.
+  const vorlo::StopSignals stopSignals([&window] { window.CloseFromOutside(); });
   window.show();
   // Files named on the command line run as a drop of them would, once the
   // window shows.
@@ -72,5 +76,7 @@ int main(int argc, char** argv) {
   if (!files.isEmpty()) {
     QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
   }
-  return application.exec();
+  const int status = application.exec();
+  if (const int signal = stopSignals.Received(); signal != 0) return 128 + signal;
+  return status;
 }

@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "RadioGroup.h"
 #include "ReportingApplication.h"
+#include "StopSignals.h"
 #include "core/FixFunction.h"
 #include "core/log/LogStore.h"
 
@@ -28,7 +29,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <csignal>
 #include <memory>
+#include <signal.h>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -725,6 +728,99 @@ private slots:
     QTRY_COMPARE_WITH_TIMEOUT(ReadFile(output), ExpectedOutput(kSnappedKK), kRunTimeoutMs);
     program.kill();
     QVERIFY(program.waitForFinished(kRunTimeoutMs));
+  }
+
+  // A stop signal closes the window as its close box does: a run going is
+  // cancelled first and leaves nothing, a dialog shown is closed with it. The
+  // signal is kept for the program's exit status.
+  void stopSignalClosesTheWindow_data() {
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("during a run") << true << SIGTERM;
+    QTest::newRow("over the dialog") << false << SIGHUP;
+  }
+  void stopSignalClosesTheWindow() {
+    QFETCH(bool, running);
+    QFETCH(int, signal);
+    HeldWindow held("Found: 3");
+    MainWindow& form = held.Form();
+    const vorlo::StopSignals stopSignals([&form] { form.CloseFromOutside(); });
+    if (running) {
+      QVERIFY(StartHeldRun(held));
+      QCOMPARE(::raise(signal), 0);
+    } else {
+      ShowAndActivate(form);
+      WhenShown<QFileDialog>([signal](QFileDialog*) { ::raise(signal); });
+      // A dialog the signal leaves open is closed after a while, so that the
+      // test fails instead of hanging.
+      QTimer::singleShot(kRunTimeoutMs, pollers_.get(), [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+          dialog->reject();
+      });
+      QTest::mouseClick(OpenButton(form), Qt::LeftButton);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), kRunTimeoutMs);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(stopSignals.Received(), signal);
+    if (running) {
+      QVERIFY2(LogText(form).endsWith(u"\nCancelled: nothing was written.\n"_qs),
+               qPrintable(LogText(form)));
+      QCOMPARE(Files(), QStringList{u"house.ztq"_qs});
+    }
+  }
+
+  // VorloFix stopped by a signal during a run cancels it, removes its staged
+  // output, closes and ends with 128 + the signal's number. Run without
+  // /proc (a tmpfs over it, in a mount namespace of its own), it stages the
+  // output under a hidden name, which a program killed by the signal leaves.
+  void signalEndsTheProgramWithNothingLeft_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+  }
+  void signalEndsTheProgramWithNothingLeft() {
+    QFETCH(int, signal);
+    const QString hideProc = u"mount -t tmpfs none /proc && exec \"$0\" \"$@\""_qs;
+    if (QProcess::execute(u"unshare"_qs, {u"-rm"_qs, u"sh"_qs, u"-c"_qs, hideProc, u"true"_qs}) !=
+        0) {
+      QSKIP("no mount namespace of its own for the program (unshare -rm)");
+    }
+    // Large enough that the run still goes long after the signal came.
+    {
+      QFile input(InDir(u"big.ztq"_qs));
+      QVERIFY(input.open(QIODevice::WriteOnly));
+      const QByteArray lines = CrLfLines(kInput.mid(2, 2)).repeated(1 << 14); // 2.4 MB of stones
+      input.write("<scene>\r\n<stones>\r\n");
+      for (int i = 0; i < 40; ++i) QCOMPARE(input.write(lines), lines.size());
+      input.write("</stones>\r\n</scene>\r\n");
+    }
+    QProcess program;
+    program.setWorkingDirectory(dir_->path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    // LeakSanitizer looks for the program's threads in /proc as it ends.
+    environment.insert(u"ASAN_OPTIONS"_qs,
+                       environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
+    program.setProcessEnvironment(environment);
+    program.start(u"unshare"_qs, {u"-rm"_qs, u"sh"_qs, u"-c"_qs, hideProc,
+                                  QStringLiteral(VORLOFIX_WINDOW), u"big.ztq"_qs});
+    QVERIFY(program.waitForStarted(kRunTimeoutMs));
+    const auto staged = [this] {
+      return QDir(dir_->path())
+          .entryList({u".big_updated_KK_1.ztq.*.tmp"_qs}, QDir::Files | QDir::Hidden);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!staged().isEmpty() || program.state() == QProcess::NotRunning,
+                             kRunTimeoutMs);
+    QCOMPARE(staged().size(), 1);
+
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(kRunTimeoutMs));
+    QCOMPARE(QDir(dir_->path())
+                 .entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{u"big.ztq"_qs});
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 128 + signal);
   }
 
   // --version and --help answer without a window; without any display the
