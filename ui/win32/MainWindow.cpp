@@ -325,6 +325,13 @@ LRESULT MainWindow::Receive(UINT message, WPARAM w, LPARAM l) {
   case WM_CLOSE:
     if (core_.CloseRequested()) DestroyWindow(window_);
     return 0;
+  // The window never holds up the end of a session (WM_QUERYENDSESSION is
+  // left to the default, which agrees), and the process may be ended as soon
+  // as this returns: a run going is cancelled and waited for first, so that
+  // its staged file is gone.
+  case WM_ENDSESSION:
+    if (w) core_.EndRunAndClose();
+    return 0;
   default:
     break;
   }

@@ -607,6 +607,29 @@ INSTANTIATE_TEST_SUITE_P(Window, CancelledRun,
                          testing::Values(CancelBy::Escape, CancelBy::Button, CancelBy::Closing),
                          CancelName);
 
+// The session may end the process as soon as WM_ENDSESSION returns: by then
+// the run is cancelled, its staged file gone and the window closed. Asked
+// first, the window lets the session end.
+TEST_F(WindowTest, EndOfTheSessionDuringARunLeavesNothing) {
+  const std::wstring input = Input();
+  HeldWindow held("Found: 3");
+  MainWindow& form = held.Form();
+  Show(form);
+  HWND window = form.Handle();
+  ReportReader reader(window);
+  form.OpenFiles({input});
+  ASSERT_TRUE(held.Reached());
+  // The staged output waits beside its input.
+  ASSERT_EQ(vorlo::test::Entries(folder_.Path()).size(), 2u);
+
+  EXPECT_EQ(SendMessageW(window, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  EXPECT_EQ(vorlo::test::Entries(folder_.Path()).size(), 2u);
+  SendMessageW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+  EXPECT_EQ(form.Handle(), nullptr);
+  EXPECT_EQ(vorlo::test::Entries(folder_.Path()), std::vector<std::string>{"house.ztq"});
+  EXPECT_FALSE(reader.Shown());
+}
+
 // A run that lasts shows how far it is over the log's bottom edge, and
 // nothing of it once it has ended. Held at its first translation line, it
 // has read all of a small file.
