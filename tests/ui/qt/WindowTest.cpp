@@ -770,9 +770,9 @@ private slots:
   }
 
   // VorloFix stopped by a signal during a run cancels it, removes its staged
-  // output, closes and ends with 128 + the signal's number. Run without
-  // /proc (a tmpfs over it, in a mount namespace of its own), it stages the
-  // output under a hidden name, which a program killed by the signal leaves.
+  // output, closes and ends with 128 + the signal's number. In a FAT folder
+  // (through FUSE, which needs no privileges), which holds no unnamed files,
+  // the output is staged under a hidden name that a killed program leaves.
   void signalEndsTheProgramWithNothingLeft_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGINT") << SIGINT;
@@ -781,44 +781,45 @@ private slots:
   }
   void signalEndsTheProgramWithNothingLeft() {
     QFETCH(int, signal);
-    const QString hideProc = u"mount -t tmpfs none /proc && exec \"$0\" \"$@\""_qs;
-    if (QProcess::execute(u"unshare"_qs, {u"-rm"_qs, u"sh"_qs, u"-c"_qs, hideProc, u"true"_qs}) !=
-        0) {
-      QSKIP("no mount namespace of its own for the program (unshare -rm)");
+    const QString image = InDir(u"fat.img"_qs);
+    const QString folder = InDir(u"fat"_qs);
+    QVERIFY(QDir().mkdir(folder));
+    if (QProcess::execute(u"mkfs.fat"_qs, {u"-C"_qs, image, u"131072"_qs}) != 0 ||
+        QProcess::execute(u"fusefat"_qs, {u"-o"_qs, u"rw+"_qs, image, folder}) != 0) {
+      QSKIP("no FAT folder through FUSE here (mkfs.fat, fusefat)");
     }
+    // Gone after the program, once the folder is free.
+    struct Unmount {
+      QString folder;
+      ~Unmount() { QProcess::execute(u"fusermount"_qs, {u"-u"_qs, u"-z"_qs, folder}); }
+    } unmount{folder};
     // Large enough that the run still goes long after the signal came.
     {
-      QFile input(InDir(u"big.ztq"_qs));
+      QFile input(folder + u"/big.ztq"_qs);
       QVERIFY(input.open(QIODevice::WriteOnly));
       const QByteArray lines = CrLfLines(kInput.mid(2, 2)).repeated(1 << 14); // 2.4 MB of stones
       input.write("<scene>\r\n<stones>\r\n");
-      for (int i = 0; i < 40; ++i) QCOMPARE(input.write(lines), lines.size());
+      for (int i = 0; i < 16; ++i) QCOMPARE(input.write(lines), lines.size());
       input.write("</stones>\r\n</scene>\r\n");
     }
     QProcess program;
-    program.setWorkingDirectory(dir_->path());
+    program.setWorkingDirectory(folder);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
-    // LeakSanitizer looks for the program's threads in /proc as it ends.
-    environment.insert(u"ASAN_OPTIONS"_qs,
-                       environment.value(u"ASAN_OPTIONS"_qs) + u":detect_leaks=0"_qs);
     program.setProcessEnvironment(environment);
-    program.start(u"unshare"_qs, {u"-rm"_qs, u"sh"_qs, u"-c"_qs, hideProc,
-                                  QStringLiteral(VORLOFIX_WINDOW), u"big.ztq"_qs});
+    program.start(QStringLiteral(VORLOFIX_WINDOW), {u"big.ztq"_qs});
     QVERIFY(program.waitForStarted(kRunTimeoutMs));
-    const auto staged = [this] {
-      return QDir(dir_->path())
-          .entryList({u".big_updated_KK_1.ztq.*.tmp"_qs}, QDir::Files | QDir::Hidden);
+    const auto entries = [&folder] {
+      return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
     };
-    QTRY_VERIFY_WITH_TIMEOUT(!staged().isEmpty() || program.state() == QProcess::NotRunning,
+    QTRY_VERIFY_WITH_TIMEOUT(entries().size() > 1 || program.state() == QProcess::NotRunning,
                              kRunTimeoutMs);
-    QCOMPARE(staged().size(), 1);
+    QVERIFY2(entries().value(0).startsWith(u".big_updated_KK_1.ztq."_qs),
+             qPrintable(entries().join(u", "_qs)));
 
     QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
     QVERIFY(program.waitForFinished(kRunTimeoutMs));
-    QCOMPARE(QDir(dir_->path())
-                 .entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
-             QStringList{u"big.ztq"_qs});
+    QCOMPARE(entries(), QStringList{u"big.ztq"_qs});
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 128 + signal);
   }
