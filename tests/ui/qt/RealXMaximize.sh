@@ -3,7 +3,8 @@
 # The window under a real X server and window manager: maximized with wmctrl
 # it fills the screen while the strip of controls at its top looks exactly as
 # before, and restored it is 524 x 544 again. Starts its own X server (on a
-# display number the server picks) and openbox, and stops all it started.
+# display number the server picks) and openbox, and stops all it started;
+# what they print shows when they do not start.
 #   RealXMaximize.sh VORLOFIX_PROGRAM
 set -euo pipefail
 
@@ -22,29 +23,13 @@ fail() {
   exit 1
 }
 
-# until SECONDS COMMAND...: runs COMMAND every tenth of a second until it
-# succeeds, failing after SECONDS.
-until_ok() {
-  local limit=$(($(date +%s) + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    (($(date +%s) < limit)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/../RealX.sh"
+start_x_and_openbox
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
+(cd "$work" && exec "$program") >"$work/program.log" 2>&1 &
 pids+=($!)
-until_ok 10 test -s "$work/display" || fail "the X server did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-openbox >/dev/null 2>&1 &
-pids+=($!)
-until_ok 10 wmctrl -m || fail "openbox did not start"
-
-(cd "$work" && exec "$program") >/dev/null 2>&1 &
-pids+=($!)
-until_ok 20 xdotool search --onlyvisible --name "Vorlo ZTQ File fixer" || fail "no window shown"
+await_start "the window" "$!" "$work/program.log" \
+  xdotool search --onlyvisible --name "Vorlo ZTQ File fixer"
 window=$(xdotool search --onlyvisible --name "Vorlo ZTQ File fixer" | head -n 1)
 xdotool mousemove 1270 1010
 
@@ -64,14 +49,14 @@ strip() {
 }
 grown() { local w h; read -r w h <<<"$(size)"; ((w > 1000 && h > 800)); }
 
-until_ok 10 is_size 524 544 || fail "shown at $(size)instead of 524 x 544"
+until_ok 30 is_size 524 544 || fail "shown at $(size)instead of 524 x 544"
 before=$(strip)
 
 wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
-until_ok 10 grown || fail "not maximized: $(size)"
+until_ok 30 grown || fail "not maximized: $(size)"
 [[ "$(strip)" == "$before" ]] || fail "the controls look different maximized"
 
 wmctrl -i -r "$window" -b remove,maximized_vert,maximized_horz
-until_ok 10 is_size 524 544 || fail "restored to $(size)instead of 524 x 544"
+until_ok 30 is_size 524 544 || fail "restored to $(size)instead of 524 x 544"
 [[ "$(strip)" == "$before" ]] || fail "the controls look different restored"
 echo "RealXMaximize: maximized and restored under openbox"

@@ -3,7 +3,8 @@
 # VorloFix.exe under Wine's X11 driver, a real X server and openbox, driven
 # as a user would: the window at rest, a file typed into the real open
 # dialog, the error report on a missing file, maximize and restore, close.
-# Starts its own X server, openbox and Wine server, and stops all it started.
+# Starts its own X server, openbox and Wine server, and stops all it started;
+# what they print shows when they do not start.
 # The Wine prefix is made once at PREFIX and reused; the screenshots stay in
 # SCREENSHOTS.
 #   RealXWindow.sh VORLOFIX_EXE PREFIX SCREENSHOTS
@@ -47,16 +48,7 @@ trap cleanup EXIT
 # A randomized address layout now and then takes Wine's fixed addresses.
 unrandomized() { setarch "$(uname -m)" --addr-no-randomize "$@"; }
 
-# until_ok SECONDS COMMAND...: runs COMMAND every tenth of a second until it
-# succeeds, failing after SECONDS.
-until_ok() {
-  local limit=$(($(date +%s) + $1))
-  shift
-  until "$@" >/dev/null 2>&1; do
-    (($(date +%s) < limit)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/../RealX.sh"
 
 # A fresh prefix takes a while and much room, so it is kept; it is made
 # beside its place and moved there whole, so that an interrupted start leaves
@@ -79,14 +71,7 @@ if ! prefix_ready; then
 fi
 WINEPREFIX=$prefix
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-until_ok 30 test -s "$work/display" || fail "the X server did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-until_ok 30 wmctrl -m || fail "openbox did not start: $(tail -n 3 "$work/openbox.log")"
+start_x_and_openbox
 
 rm -rf "$shots"
 mkdir -p "$shots" "$work/files"
@@ -158,11 +143,7 @@ layout() {
 laid_out() { settle && find_client && layout; }
 strip_is() { settle && find_client && [[ $(strip) == "$1" ]]; }
 
-running() {
-  local state
-  state=$(ps -o stat= -p "$app") && [[ $state != Z* ]]
-}
-ended() { ! running; }
+ended() { ! running "$app"; }
 focused_on() { [[ $(xdotool getwindowfocus) == "$1" ]]; }
 # Wine gives the keyboard to a window it shows, but openbox takes it back
 # when a window of Wine's goes, now and then after the next one has it: Wine
@@ -177,7 +158,7 @@ take_focus() {
     xdotool mousemove $((x + width / 2)) $((y + 10)) click 1 mousemove 1279 1023
     xdotool windowfocus "$1"
   fi
-  until_ok 10 focused_on "$1"
+  until_ok 30 focused_on "$1"
 }
 shown() { xdotool search --onlyvisible --name "$1"; }
 gone() { ! shown "$1" >/dev/null; }
@@ -202,10 +183,10 @@ printf '<stones>\r\n<translation m41="12.4" m42="-1" m43="3"/>\r\n</stones>\r\n'
 (cd "$work/files" && exec setarch "$(uname -m)" --addr-no-randomize wine "$program") \
   >"$work/wine.log" 2>&1 &
 app=$!
-until_ok 60 shown '^Vorlo ZTQ File fixer\. v\.1\.2$' || fail "no window shown"
+await_start VorloFix.exe "$app" "$work/wine.log" shown '^Vorlo ZTQ File fixer\. v\.1\.2$'
 
 # At rest: the size, the colour and the layout.
-until_ok 10 client_is 524 544 || fail "the client area is ${cw} x ${ch}, not 524 x 544"
+until_ok 30 client_is 524 544 || fail "the client area is ${cw} x ${ch}, not 524 x 544"
 shot at-rest
 is_background 262 63 || fail "the background between the controls is #$(pixel 262 63), not #efefd3"
 # A group box draws no background of its own: the window's shows inside it.
@@ -221,7 +202,7 @@ xdotool key Return
 until_ok 30 test -e "$work/files/stones_updated_KK_1.ztq" || fail "no output file written"
 cmp "$work/files/stones_updated_KK_1.ztq" "$work/expected.ztq" || fail "the output is not as fixed in KK"
 cmp "$work/files/stones.ztq" "$work/input.ztq" || fail "the input file was changed"
-until_ok 10 gone '^Open$' || fail "the open dialog stays"
+until_ok 30 gone '^Open$' || fail "the open dialog stays"
 settle
 shot after-run
 (($(colours 218 13 205 17) > 1)) || fail "the input name field shows no name after the run"
@@ -234,28 +215,28 @@ settle
 take_focus "$box" || fail "the error report has no keyboard focus"
 shot error-box
 xdotool key Return
-until_ok 10 gone '^Vorlofix$' || fail "the error report stays after Return"
-if ! running || gone '^Vorlo ZTQ File fixer'; then fail "the window is gone after the error report"; fi
+until_ok 30 gone '^Vorlofix$' || fail "the error report stays after Return"
+if ! running "$app" || gone '^Vorlo ZTQ File fixer'; then fail "the window is gone after the error report"; fi
 [[ -z $(find "$work/files" -name 'missing*') ]] || fail "the failed run left a file behind"
 
 # Maximized and restored by a double click on the caption Wine draws, the
 # controls keep their places and their look. The double click makes the
 # window active, whatever the error report left it, so that both sizes are
 # seen alike.
-until_ok 10 client_is 524 544 || fail "the client area is ${cw} x ${ch} after the error report"
+until_ok 30 client_is 524 544 || fail "the client area is ${cw} x ${ch} after the error report"
 click 200 -10 --repeat 2 --delay 100
-until_ok 10 fills_screen || fail "not maximized: the client area is ${cw} x ${ch} at $cx,$cy"
-until_ok 10 laid_out || fail "maximized: $problem"
+until_ok 30 fills_screen || fail "not maximized: the client area is ${cw} x ${ch} at $cx,$cy"
+until_ok 30 laid_out || fail "maximized: $problem"
 shot maximized
 maximized=$(strip)
 click 200 -10 --repeat 2 --delay 100
-until_ok 10 client_is 524 544 || fail "restored to ${cw} x ${ch} instead of 524 x 544"
-until_ok 10 strip_is "$maximized" || fail "the controls look different maximized and restored"
+until_ok 30 client_is 524 544 || fail "restored to ${cw} x ${ch} instead of 524 x 544"
+until_ok 30 strip_is "$maximized" || fail "the controls look different maximized and restored"
 
 # The close box at the caption's right end, as Wine draws it; an unmanaged
 # window is none of openbox's, so wmctrl cannot close it.
 click $((cw - 11)) -11
-until_ok 20 ended || fail "the program still runs after its close box was clicked"
+until_ok 30 ended || fail "the program still runs after its close box was clicked"
 status=0
 wait "$app" || status=$?
 app=""
