@@ -28,8 +28,10 @@ public:
   size_t Read(char* into, size_t size) override;
   // Its size when it was opened.
   uint64_t Size() const;
-  // Whether its size or time of last write differ from those it had when it
-  // was opened. Asked of the open file, not its path: renaming or replacing
+  // Whether its size, time of last write or time of last status change
+  // differ from those it had when it was opened; the last moves also when
+  // only its metadata changes (its permissions, links, attributes), which
+  // counts too. Asked of the open file, not its path: renaming or replacing
   // the path meanwhile is no change to what is read.
   bool ChangedSinceOpened() const;
   // Up to size of its first bytes, wherever reading stands.

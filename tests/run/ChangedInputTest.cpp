@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 const std::string kTranslation = R"(<translation m41="0.96" m42="0.29" m43="-0.34"/>)";
 
-enum class Change { Truncated, Appended, RewrittenInPlace, Renamed };
+enum class Change { Truncated, Appended, RewrittenInPlace, RewrittenTimePutBack, Renamed };
 
 struct ChangeCase {
   const char* title;
@@ -52,6 +52,18 @@ protected:
       file.put('<');
       break;
     }
+    case Change::RewrittenTimePutBack: {
+      // Other bytes of the same size, and the time of the last write put back
+      // as `touch -r` does: only the time of the last status change tells.
+      const fs::file_time_type written = fs::last_write_time(input_);
+      {
+        std::fstream file(input_, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(Text().size() - kTranslation.size() - 2));
+        file << R"(<translation m41="0.87" m42="0.29" m43="-0.34"/>)";
+      }
+      fs::last_write_time(input_, written);
+      break;
+    }
     case Change::Renamed:
       fs::rename(input_, folder / "moved.ztq");
       break;
@@ -70,6 +82,7 @@ TEST_P(ChangedInput, FailsTheRunAndLeavesNothing) {
   // Long before the run, so that a write during it shows in the time even
   // where the clock ticks coarsely.
   fs::last_write_time(input_, fs::last_write_time(input_) - std::chrono::hours(2));
+  WaitForLaterChangeTime(input_);
   bool changed = false;
   host.onLog = [&](const std::string& line) {
     if (line == "Found: 20" && !changed) {
@@ -98,14 +111,17 @@ TEST_P(ChangedInput, FailsTheRunAndLeavesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangedInput,
-    ::testing::Values(ChangeCase{"TruncatedInOrder", Change::Truncated, false},
-                      ChangeCase{"TruncatedInChunks", Change::Truncated, true},
-                      ChangeCase{"AppendedInOrder", Change::Appended, false},
-                      ChangeCase{"AppendedInChunks", Change::Appended, true},
-                      ChangeCase{"RewrittenInPlaceInOrder", Change::RewrittenInPlace, false},
-                      ChangeCase{"RewrittenInPlaceInChunks", Change::RewrittenInPlace, true},
-                      ChangeCase{"RenamedInOrder", Change::Renamed, false},
-                      ChangeCase{"RenamedInChunks", Change::Renamed, true}),
+    ::testing::Values(
+        ChangeCase{"TruncatedInOrder", Change::Truncated, false},
+        ChangeCase{"TruncatedInChunks", Change::Truncated, true},
+        ChangeCase{"AppendedInOrder", Change::Appended, false},
+        ChangeCase{"AppendedInChunks", Change::Appended, true},
+        ChangeCase{"RewrittenInPlaceInOrder", Change::RewrittenInPlace, false},
+        ChangeCase{"RewrittenInPlaceInChunks", Change::RewrittenInPlace, true},
+        ChangeCase{"RewrittenTimePutBackInOrder", Change::RewrittenTimePutBack, false},
+        ChangeCase{"RewrittenTimePutBackInChunks", Change::RewrittenTimePutBack, true},
+        ChangeCase{"RenamedInOrder", Change::Renamed, false},
+        ChangeCase{"RenamedInChunks", Change::Renamed, true}),
     [](const auto& param) { return std::string(param.param.title); });
 
 } // namespace

@@ -477,7 +477,7 @@ void Truncate(const fs::path& file) {
 #ifdef _WIN32
 // Through a handle that asks only to write attributes, which the input's
 // sharing lets in where it keeps writers out.
-void TouchADayEarlier(const fs::path& file) {
+void MoveWriteTime(const fs::path& file, std::chrono::hours by) {
   const HANDLE handle = ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, 0, nullptr);
@@ -485,17 +485,33 @@ void TouchADayEarlier(const fs::path& file) {
   FILETIME written{};
   bool done = ::GetFileTime(handle, nullptr, nullptr, &written);
   ULARGE_INTEGER time{{written.dwLowDateTime, written.dwHighDateTime}};
-  time.QuadPart -= 24ull * 3600 * 10000000; // in 100 ns
+  time.QuadPart += static_cast<uint64_t>(by.count() * 3600 * 10000000); // in 100 ns
   written = {time.LowPart, time.HighPart};
   done = done && ::SetFileTime(handle, nullptr, nullptr, &written);
   ::CloseHandle(handle);
   if (!done) throw std::runtime_error("cannot set the time of " + file.string());
 }
 #else
-void TouchADayEarlier(const fs::path& file) {
-  fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24));
+void MoveWriteTime(const fs::path& file, std::chrono::hours by) {
+  fs::last_write_time(file, fs::last_write_time(file) + by);
 }
 #endif
+
+void TouchADayEarlier(const fs::path& file) {
+  MoveWriteTime(file, -std::chrono::hours(24));
+}
+
+// As `touch -r` puts a time back: only the time of the last status change
+// tells.
+void TouchAndPutBack(const fs::path& file) {
+  MoveWriteTime(file, -std::chrono::hours(24));
+  MoveWriteTime(file, std::chrono::hours(24));
+}
+
+// The read-only attribute on Windows.
+void ChangePermissions(const fs::path& file) {
+  fs::permissions(file, fs::perms::owner_write, fs::perm_options::remove);
+}
 
 void Rename(const fs::path& file) {
   fs::rename(file, file.parent_path() / "moved.ztq");
@@ -514,15 +530,17 @@ struct InputChange {
   bool onWindows; // else the input's sharing keeps it out there
 };
 
-// The size and time the input's handle shows now against those it showed
-// when opened: what is written to the file counts, what is done to its path
-// does not.
+// The size and times the input's handle shows now against those it showed
+// when opened: what is written to the file, or set on it, counts; what is
+// done to its path does not.
 TEST(InputFile, ChangedSinceOpenedLooksAtTheOpenFile) {
   const InputChange changes[] = {
       {"Untouched", [](const fs::path&) {}, false, true},
       {"Appended", Append, true, false},
       {"Truncated", Truncate, true, false},
       {"Touched", TouchADayEarlier, true, true},
+      {"TouchedAndPutBack", TouchAndPutBack, true, true},
+      {"PermissionsChanged", ChangePermissions, true, true},
       {"Renamed", Rename, false, true},
       {"Replaced", Replace, false, false},
   };
@@ -537,11 +555,14 @@ TEST(InputFile, ChangedSinceOpenedLooksAtTheOpenFile) {
     InputFile input(PathText(file));
     char bytes[16];
     EXPECT_EQ(input.Read(bytes, sizeof bytes), 9u);
+    WaitForLaterChangeTime(file);
 
     change.make(file);
 
     EXPECT_EQ(input.ChangedSinceOpened(), change.changed);
     EXPECT_EQ(input.Size(), 9u);
+    std::error_code ignored; // Windows removes no read-only file
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add, ignored);
   }
 }
 

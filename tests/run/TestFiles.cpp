@@ -1,11 +1,18 @@
 #include "TestFiles.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <random>
-#ifndef _WIN32
+#include <stdexcept>
+#include <thread>
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -56,6 +63,46 @@ size_t NameMax(const std::filesystem::path& folder) {
   if (max <= 0) throw std::runtime_error("pathconf failed for " + folder.string());
   return static_cast<size_t>(max);
 #endif
+}
+
+namespace {
+
+#ifdef _WIN32
+int64_t ChangeTime(const std::filesystem::path& file) {
+  const HANDLE handle = ::CreateFileW(file.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  FILE_BASIC_INFO basic{};
+  const bool read = handle != INVALID_HANDLE_VALUE &&
+                    ::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic);
+  if (handle != INVALID_HANDLE_VALUE) ::CloseHandle(handle);
+  if (!read) throw std::runtime_error("cannot read the times of " + file.string());
+  return basic.ChangeTime.QuadPart;
+}
+#else
+int64_t ChangeTime(const std::filesystem::path& file) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) throw std::runtime_error("cannot stat " + file.string());
+  return int64_t{st.st_ctim.tv_sec} * 1'000'000'000 + st.st_ctim.tv_nsec;
+}
+#endif
+
+} // namespace
+
+void WaitForLaterChangeTime(const std::filesystem::path& file) {
+  const int64_t changed = ChangeTime(file);
+  const std::filesystem::path probe = file.parent_path() / ".change-time-probe";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    WriteBytes(probe, "");
+    const int64_t now = ChangeTime(probe);
+    std::filesystem::remove(probe);
+    if (now > changed) return;
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("the change time of " + file.string() + " stays ahead");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 } // namespace vorlo::test

@@ -28,5 +28,10 @@ std::string ReadBytes(const std::filesystem::path& file);
 std::vector<std::string> Entries(const std::filesystem::path& folder);
 // The longest file name the folder's file system takes.
 size_t NameMax(const std::filesystem::path& folder);
+// Returns once a change made to a file in file's folder gets a later
+// status-change time than file has now: the system stamps changes with a
+// clock that ticks coarsely, so a change made right after another may carry
+// the same time.
+void WaitForLaterChangeTime(const std::filesystem::path& file);
 
 } // namespace vorlo::test

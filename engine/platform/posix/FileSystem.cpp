@@ -143,12 +143,15 @@ struct InputFile::State {
   std::u16string path;
   UniqueFd fd;
   uint64_t size;
-  timespec modified; // to the nanosecond, where the file system keeps that
+  // To the nanosecond, where the file system keeps that. No program can set
+  // the time of the last status change back, as it can the other.
+  timespec modified;
+  timespec changed;
   mode_t permissions;
 };
 
 InputFile::InputFile(std::u16string_view path)
-    : state_(new State{std::u16string(path), {}, 0, {}, 0}) {
+    : state_(new State{std::u16string(path), {}, 0, {}, {}, 0}) {
   const std::string name = ToUtf8(path);
   UniqueFd& fd = state_->fd;
   // Without blocking: opening a FIFO would wait for a writer for ever.
@@ -169,6 +172,7 @@ InputFile::InputFile(std::u16string_view path)
   }
   state_->size = static_cast<uint64_t>(st.st_size);
   state_->modified = st.st_mtim;
+  state_->changed = st.st_ctim;
   state_->permissions = st.st_mode & 0777;
 }
 
@@ -181,9 +185,20 @@ uint64_t InputFile::Size() const {
 bool InputFile::ChangedSinceOpened() const {
   struct stat st;
   if (::fstat(state_->fd.Get(), &st) != 0) ThrowFileError(errno, state_->path);
-  const timespec& modified = state_->modified;
-  return static_cast<uint64_t>(st.st_size) != state_->size ||
-         st.st_mtim.tv_sec != modified.tv_sec || st.st_mtim.tv_nsec != modified.tv_nsec;
+  const auto differs = [](const timespec& a, const timespec& b) {
+    return a.tv_sec != b.tv_sec || a.tv_nsec != b.tv_nsec;
+  };
+  if (static_cast<uint64_t>(st.st_size) != state_->size || differs(st.st_mtim, state_->modified)) {
+    return true;
+  }
+  if (!differs(st.st_ctim, state_->changed)) return false;
+  // The status changes also as the file gets a new name or loses its name to
+  // another, which leaves what is read as it was; then its path no longer
+  // leads to it. Anything else counts: a write whose time was put back, or a
+  // change of permissions, links or attributes.
+  struct stat named;
+  return ::stat(ToUtf8(state_->path).c_str(), &named) == 0 && named.st_dev == st.st_dev &&
+         named.st_ino == st.st_ino;
 }
 
 size_t InputFile::Peek(char* into, size_t size) {

@@ -99,7 +99,10 @@ struct InputFile::State {
   std::u16string path;
   UniqueHandle file;
   uint64_t size = 0;
-  FILETIME written{};
+  // No program can set the time of the last change back, as it can the
+  // time of the last write.
+  int64_t written = 0;
+  int64_t changed = 0;
 };
 
 InputFile::InputFile(std::u16string_view path)
@@ -124,9 +127,12 @@ InputFile::InputFile(std::u16string_view path)
     ThrowFileError(error, path);
   }
   state_->size = static_cast<uint64_t>(size.QuadPart);
-  if (!::GetFileTime(state_->file.Get(), nullptr, nullptr, &state_->written)) {
+  FILE_BASIC_INFO times;
+  if (!::GetFileInformationByHandleEx(state_->file.Get(), FileBasicInfo, &times, sizeof times)) {
     ThrowFileError(::GetLastError(), path);
   }
+  state_->written = times.LastWriteTime.QuadPart;
+  state_->changed = times.ChangeTime.QuadPart;
 }
 
 InputFile::~InputFile() = default;
@@ -138,12 +144,28 @@ uint64_t InputFile::Size() const {
 bool InputFile::ChangedSinceOpened() const {
   const HANDLE file = state_->file.Get();
   LARGE_INTEGER size;
-  FILETIME written;
-  if (!::GetFileSizeEx(file, &size) || !::GetFileTime(file, nullptr, nullptr, &written)) {
+  FILE_BASIC_INFO times;
+  if (!::GetFileSizeEx(file, &size) ||
+      !::GetFileInformationByHandleEx(file, FileBasicInfo, &times, sizeof times)) {
     ThrowFileError(::GetLastError(), state_->path);
   }
-  return static_cast<uint64_t>(size.QuadPart) != state_->size ||
-         ::CompareFileTime(&written, &state_->written) != 0;
+  if (static_cast<uint64_t>(size.QuadPart) != state_->size ||
+      times.LastWriteTime.QuadPart != state_->written) {
+    return true;
+  }
+  if (times.ChangeTime.QuadPart == state_->changed) return false;
+  // The time of the last change moves also as the file gets a new name,
+  // which leaves what is read as it was; then its path no longer leads to
+  // it. Anything else counts: a change of its attributes or times.
+  const UniqueHandle named(::CreateFileW(Wide(state_->path), FILE_READ_ATTRIBUTES,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+  BY_HANDLE_FILE_INFORMATION open;
+  BY_HANDLE_FILE_INFORMATION found;
+  return named.Valid() && ::GetFileInformationByHandle(file, &open) &&
+         ::GetFileInformationByHandle(named.Get(), &found) &&
+         open.dwVolumeSerialNumber == found.dwVolumeSerialNumber &&
+         open.nFileIndexHigh == found.nFileIndexHigh && open.nFileIndexLow == found.nFileIndexLow;
 }
 
 size_t InputFile::Peek(char* into, size_t size) {
