@@ -32,6 +32,11 @@ DivisionByZero::DivisionByZero() : Error(u"Floating point division by zero") {}
 
 FloatOverflow::FloatOverflow() : Error(u"Floating point overflow") {}
 
+NotARegularFile::NotARegularFile() : InputRefused(u"Not a regular file") {}
+
+InputWithoutSize::InputWithoutSize()
+    : InputRefused(u"The file shows a size of 0 but has text: the system makes it as it is read") {}
+
 InputChanged::InputChanged() : Error(u"The file changed while it was being read") {}
 
 OutOfMemory::OutOfMemory() : Error(u"Out of memory") {}

@@ -53,6 +53,20 @@ public:
   using Error::Error;
 };
 
+// A device, a FIFO, a socket: it may never end, or change as it is read.
+class NotARegularFile : public InputRefused {
+public:
+  NotARegularFile();
+};
+
+// A file that shows a size of 0 yet has text, as the system's own files in
+// /proc do: the system makes the text as it is read, so that no two reads
+// need agree.
+class InputWithoutSize : public InputRefused {
+public:
+  InputWithoutSize();
+};
+
 // The input was written to while the run read it, so that what was read may
 // be neither the file before nor after.
 class InputChanged : public Error {

@@ -20,7 +20,7 @@ bool FileExists(std::u16string_view path);
 enum class Staging { UnnamedWherePossible, UnderHiddenName };
 
 // A regular file opened for reading only; anything else (a device, a FIFO)
-// is refused with InputRefused, a folder as access denied.
+// is refused with NotARegularFile, a folder as access denied.
 class InputFile final : public ByteSource {
 public:
   explicit InputFile(std::u16string_view path);

@@ -56,6 +56,17 @@ void ExpectUnchanged(const CountedInput& read, const InputFile& input) {
   if (read.Count() != input.Size() || input.ChangedSinceOpened()) throw InputChanged();
 }
 
+// A file that shows a size of 0 yet yields text is made as it is read (the
+// system's files in /proc): refused before any output is staged. One that
+// was empty and is written to meanwhile shows the write in its size or
+// times, and fails as the change it is once read.
+void RefuseWithoutSize(InputFile& input) {
+  char byte;
+  if (input.Size() == 0 && input.Peek(&byte, 1) == 1 && !input.ChangedSinceOpened()) {
+    throw InputWithoutSize();
+  }
+}
+
 unsigned Workers(unsigned jobs) {
   if (jobs != 0) return jobs;
   const unsigned cores = std::thread::hardware_concurrency();
@@ -120,6 +131,7 @@ RunCounts FixRun(std::u16string_view inputPath, const Mode& mode, FixHost& host,
   RunCounts counts;
   try {
     InputFile inputFile(inputPath);
+    RefuseWithoutSize(inputFile);
     if (names) {
       OutputFile output(parts.folder, names->Name(), inputFile, setup.staging);
       counts = CopyAll(inputFile, &output, mode, codePage, host, stop, options.jobs, chunkSize);

@@ -316,6 +316,26 @@ TEST_F(CliTest, FailuresInTheMiddleDoNotStopTheBatch) {
   EXPECT_EQ(Read("b_updated_KK_2.ztq"), kFixedKK);
 }
 
+// A system file that shows a size of 0 and makes its text as it is read
+// fails as any refused file does, naming what it is; nothing is written
+// beside the link to it.
+TEST_F(CliTest, SystemFileThatShowsNoSizeIsRefused) {
+  if (kWindows) GTEST_SKIP() << "/proc: Linux only";
+  fs::create_symlink("/proc/cpuinfo", dir_ / "cpuinfo.ztq");
+  const std::string refused =
+      "The file shows a size of 0 but has text: the system makes it as it is read.\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"cpuinfo.ztq"},
+                                               {"--check", "cpuinfo.ztq"},
+                                               {"/proc/self/status"}}) {
+    SCOPED_TRACE(args.back());
+    const ProcessResult r = Run(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, args.front() == "--check" ? "" : "Opened: " + args.back() + "\n");
+    EXPECT_EQ(r.err, "vorlofix-cli: " + args.back() + ": " + refused);
+    EXPECT_EQ(Files(), std::set<std::string>{"cpuinfo.ztq"});
+  }
+}
+
 TEST_F(CliTest, LogThatCannotBeWrittenFailsTheCommand) {
   if (kWindows) GTEST_SKIP() << "Windows has no device that is always full";
   Write("a.ztq", kInput);

@@ -298,6 +298,33 @@ TEST_F(FixRunFault, InputNotARegularFile) {
 #endif
 }
 
+// The system's own files in /proc show a size of 0 and make their text as
+// they are read: they are refused before anything is written, also through a
+// link beside which the output would go. An empty file is fixed as ever.
+TEST_F(FixRunFault, InputThatShowsNoSize) {
+#ifdef _WIN32
+  GTEST_SKIP() << "/proc: Linux only";
+#else
+  const fs::path link = folder / "status.ztq";
+  fs::create_symlink("/proc/self/status", link);
+  const std::vector<std::string> before = Entries(folder.Path());
+  for (const fs::path& input : {fs::path("/proc/cpuinfo"), fs::path("/proc/self/status"), link}) {
+    SCOPED_TRACE(input.string());
+    host.log.clear();
+    for (const RunKind kind : {RunKind::Fix, RunKind::Check}) {
+      EXPECT_EQ(Fix(input, {.kind = kind}),
+                "The file shows a size of 0 but has text: the system makes it as it is read");
+    }
+    EXPECT_EQ(host.log, std::vector<std::string>(2, Opened(input)));
+  }
+  EXPECT_EQ(Entries(folder.Path()), before);
+
+  const fs::path empty = Input("");
+  EXPECT_EQ(Fix(empty), "");
+  EXPECT_EQ(ReadBytes(folder / "house_updated_KK_1.ztq"), "");
+#endif
+}
+
 // The copy of a private file is as private as the file.
 TEST_F(FixRunFault, OutputKeepsTheInputsPermissions) {
 #ifdef _WIN32

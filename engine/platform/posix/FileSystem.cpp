@@ -165,7 +165,7 @@ InputFile::InputFile(std::u16string_view path)
   if (::fstat(fd.Get(), &st) != 0) ThrowFileError(errno, path);
   if (S_ISDIR(st.st_mode)) ThrowFileError(EISDIR, path);
   // Devices and FIFOs may never end, or change as they are read.
-  if (!S_ISREG(st.st_mode)) throw InputRefused(u"Not a regular file");
+  if (!S_ISREG(st.st_mode)) throw NotARegularFile();
   const int flags = ::fcntl(fd.Get(), F_GETFL);
   if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ThrowFileError(errno, path);

@@ -115,14 +115,14 @@ InputFile::InputFile(std::u16string_view path)
   if (!state_->file.Valid()) ThrowFileError(::GetLastError(), path);
   // Consoles, pipes and devices may never end, or change as they are read.
   if (::GetFileType(state_->file.Get()) != FILE_TYPE_DISK) {
-    throw InputRefused(u"Not a regular file");
+    throw NotARegularFile();
   }
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(state_->file.Get(), &size)) {
     const DWORD error = ::GetLastError();
     // Some devices pass for disk files, as NUL does under Wine, but have no size.
     if (error == ERROR_INVALID_HANDLE || error == ERROR_INVALID_FUNCTION) {
-      throw InputRefused(u"Not a regular file");
+      throw NotARegularFile();
     }
     ThrowFileError(error, path);
   }
