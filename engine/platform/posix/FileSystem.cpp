@@ -126,6 +126,46 @@ mode_t CreationMask() {
   return static_cast<mode_t>(std::strtoul(status + field + kField.size(), nullptr, 8)) & 0777;
 }
 
+// Gives the complete file under temporary the name target in folder without
+// replacing anything there; false when the name is taken. The file gets the
+// name at once where the system can rename without replacing, else by a
+// hard link. Where it has neither (FAT and exFAT through FUSE, some network
+// shares), the name is first taken by an empty file of the run's own, which
+// a plain rename then replaces: any other entry under the name is kept, and
+// the empty file goes again if the rename fails.
+bool PublishNamed(int folder, const std::string& temporary, const std::string& target,
+                  std::u16string_view path) {
+#if defined(__linux__)
+  if (::renameat2(folder, temporary.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  if (errno != EINVAL && errno != ENOSYS) ThrowFileError(errno, path);
+#endif
+  if (::linkat(folder, temporary.c_str(), folder, target.c_str(), 0) == 0) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return true;
+  }
+  if (errno == EEXIST) return false;
+  if (errno != EPERM && errno != EOPNOTSUPP) ThrowFileError(errno, path);
+  {
+    // Closed before it is replaced: FUSE keeps a replaced file that is still
+    // open under a hidden name of its own.
+    const UniqueFd reserved(
+        Open(folder, target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (reserved.Get() < 0) {
+      if (errno == EEXIST) return false;
+      ThrowCreateError(errno, path);
+    }
+  }
+  if (::renameat(folder, temporary.c_str(), folder, target.c_str()) != 0) {
+    const int error = errno;
+    ::unlinkat(folder, target.c_str(), 0);
+    ThrowFileError(error, path);
+  }
+  return true;
+}
+
 } // namespace
 
 bool FileExists(std::u16string_view path) {
@@ -320,24 +360,7 @@ bool StagedFile::Publish(std::u16string_view name) {
       if (::fsync(file.Get()) != 0) ThrowFileError(errno, path);
       if (::close(file.Release()) != 0) ThrowFileError(errno, path);
     }
-    // Publishing never replaces: a name taken meanwhile is reported, not lost.
-#if defined(__linux__)
-    if (::renameat2(folder, temporary.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) {
-      published = true;
-    } else if (errno == EEXIST) {
-      return false;
-    } else if (errno != EINVAL && errno != ENOSYS) {
-      ThrowFileError(errno, path);
-    }
-#endif
-    // Where no-replace renaming is missing or refused, a hard link does the same.
-    if (!published) {
-      if (::linkat(folder, temporary.c_str(), folder, target.c_str(), 0) != 0) {
-        if (errno == EEXIST) return false;
-        ThrowFileError(errno, path);
-      }
-      ::unlinkat(folder, temporary.c_str(), 0);
-    }
+    if (!PublishNamed(folder, temporary, target, path)) return false;
   }
   published = true;
   // The content is on disk already; some file systems cannot sync a folder,
