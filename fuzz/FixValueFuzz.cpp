@@ -64,17 +64,23 @@ template <class Call> Outcome Run(Call call) {
 }
 
 // Whether the size bytes at at are a name of their own: not after an ASCII
-// letter, digit, '_', '-', '.' or ':', not before an ASCII letter, digit or
-// '_'. Written here again, apart from the engine's, as the check of both.
+// letter, digit, '_', '-', '.', ':' or a byte of 0x80 and up; not before an
+// ASCII letter, digit or '_', nor before a '-', '.' or ':' followed by an
+// ASCII letter, digit, '_', '-', '.' or ':'. Written here again, apart from
+// the engine's, as the check of both.
 bool WholeName(std::string_view line, size_t at, size_t size) {
   const auto isWordByte = [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
   };
+  const auto isNameByte = [&](char c) { return isWordByte(c) || c == '-' || c == '.' || c == ':'; };
   if (at > 0) {
     const char before = line[at - 1];
-    if (isWordByte(before) || before == '-' || before == '.' || before == ':') return false;
+    if (isNameByte(before) || static_cast<unsigned char>(before) >= 0x80) return false;
   }
-  return at + size >= line.size() || !isWordByte(line[at + size]);
+  const size_t end = at + size;
+  if (end >= line.size()) return true;
+  if (isWordByte(line[end])) return false;
+  return !isNameByte(line[end]) || end + 1 >= line.size() || !isNameByte(line[end + 1]);
 }
 
 size_t FindWholeName(std::string_view line, std::string_view name) {

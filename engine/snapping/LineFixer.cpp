@@ -37,7 +37,7 @@ size_t Find(std::string_view text, std::string_view needle, size_t from, size_t 
 }
 
 // The next occurrence of an attribute's text, found before from, where its
-// name is again a name of its own. The byte after the name is part of the
+// name is again a name of its own. The bytes after the name are part of the
 // text and passed where it was found: only the byte before is left to look at.
 size_t FindFurther(std::string_view text, std::string_view oldText, size_t from, size_t pair) {
   for (;;) {

@@ -138,8 +138,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{u"<t m41=\"0.31\" m41:\"0.31\"/>", u"<t m41=\"0.3\" m41:\"0.31\"/>",
                     LogLine(u"m41", u"0.31", u"0.3")}));
 
-// Of the two characters after the name, only the first is looked at, and
-// only for whether it goes on with the name; the new text has =" there.
+// Any character beyond ASCII before the name, in the text's own UTF-16,
+// makes it part of a longer name, where the name is looked for and where its
+// text is replaced.
+INSTANTIATE_TEST_SUITE_P(
+    LongerNames, ReplacesAttributeText,
+    ::testing::Values(ReplaceCase{u"<t \u4E0Am41=\"0.31\" m41=\"0.31\"/>",
+                                  u"<t \u4E0Am41=\"0.31\" m41=\"0.3\"/>",
+                                  LogLine(u"m41", u"0.31", u"0.3")},
+                      ReplaceCase{u"<t m41=\"0.31\" \u040Am41=\"0.31\" \u0A0Am41=\"0.31\"/>",
+                                  u"<t m41=\"0.3\" \u040Am41=\"0.31\" \u0A0Am41=\"0.31\"/>",
+                                  LogLine(u"m41", u"0.31", u"0.3")},
+                      ReplaceCase{u"<t m41:x=\"0.31\" \u00E9m41=\"1\" m41=\"0.31\"/>",
+                                  u"<t m41:x=\"0.31\" \u00E9m41=\"1\" m41=\"0.3\"/>",
+                                  LogLine(u"m41", u"0.31", u"0.3")}));
+
+// The two characters after the name are looked at only for whether they go
+// on with the name; the new text has =" there.
 INSTANTIATE_TEST_SUITE_P(
     UnexaminedCharacters, ReplacesAttributeText,
     ::testing::Values(

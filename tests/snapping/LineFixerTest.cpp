@@ -179,17 +179,25 @@ INSTANTIATE_TEST_SUITE_P(
         SkipsLookAlike("Qm41"), SkipsLookAlike("7m41"), SkipsLookAlike("_m41"),
         SkipsLookAlike("-m41"), SkipsLookAlike(".m41"), SkipsLookAlike(":m41"),
         SkipsLookAlike("m41x"), SkipsLookAlike("m41Z"), SkipsLookAlike("m410"),
-        SkipsLookAlike("m41_")));
+        SkipsLookAlike("m41_"), SkipsLookAlike("m41-x"), SkipsLookAlike("m41.x"),
+        SkipsLookAlike("m41:x"), SkipsLookAlike("m41-_"), SkipsLookAlike("m41.:"),
+        // é in Windows-1252 and in UTF-8, 上 in UTF-8: letters of a longer name.
+        SkipsLookAlike("\xE9m41"), SkipsLookAlike("\xC3\xA9m41"),
+        SkipsLookAlike("\xE4\xB8\x8Am41")));
 
-// What may stand before and after a name; bytes beyond ASCII are no letters.
+// What may stand before and after a name; bytes beyond ASCII after it are no
+// letters.
 INSTANTIATE_TEST_SUITE_P(
     NameBounds, FindsWholeNames,
     ::testing::Values(
         M41("<t xm41=\"0.31\"m41=\"0.96\"/>", "<t xm41=\"0.31\"m41=\"1\"/>", "0.96", "1"),
         M41("<t xm41=\"0.31\" <m41=\"0.96\"/>", "<t xm41=\"0.31\" <m41=\"1\"/>", "0.96", "1"),
-        M41("<t xm41=\"0.31\" \xE9m41=\"0.96\"/>", "<t xm41=\"0.31\" \xE9m41=\"1\"/>", "0.96", "1"),
-        // The two characters after the name are still not examined.
+        M41("<t xm41=\"0.31\" m41\xE9\"0.96\"/>", "<t xm41=\"0.31\" m41=\"1\"/>", "0.96", "1"),
+        // The two characters after the name are still not examined, beyond
+        // whether a '-', '.' or ':' goes on with the name.
         M41("<t xm41=\"0.31\" m41:\"0.96\"/>", "<t xm41=\"0.31\" m41=\"1\"/>", "0.96", "1"),
+        M41("<t xm41=\"0.31\" m41-\"0.96\"/>", "<t xm41=\"0.31\" m41=\"1\"/>", "0.96", "1"),
+        M41("<t xm41=\"0.31\" m41.=0.96\"/>", "<t xm41=\"0.31\" m41=\"1\"/>", "0.96", "1"),
         M41("<t xm41=\"0.31\" m41 \"0.96\"/>", "<t xm41=\"0.31\" m41=\"1\"/>", "0.96", "1"),
         // A name inside an earlier value still counts.
         M41("<t note=\"xm41=1 m41 12\" m41=\"0.31\"/>", "<t note=\"xm41=1 m41=\"2\" m41=\"0.31\"/>",
@@ -199,11 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
 // of the name itself are all replaced.
 INSTANTIATE_TEST_SUITE_P(
     Replacement, FindsWholeNames,
-    ::testing::Values(
-        M41("<t xm41=\"0.31\" m41=\"0.31\"/>", "<t xm41=\"0.31\" m41=\"0.3\"/>", "0.31", "0.3"),
-        M41("m41=\"0.31\" xm41=\"0.31\"", "m41=\"0.3\" xm41=\"0.31\"", "0.31", "0.3"),
-        M41("m41=\"0.31\" _m41=\"0.31\" \"m41=\"0.31\" m41=\"0.31\"x",
-            "m41=\"0.3\" _m41=\"0.31\" \"m41=\"0.3\" m41=\"0.3\"x", "0.31", "0.3", 3)));
+    ::testing::Values(M41("<t xm41=\"0.31\" m41=\"0.31\"/>", "<t xm41=\"0.31\" m41=\"0.3\"/>",
+                          "0.31", "0.3"),
+                      M41("m41=\"0.31\" xm41=\"0.31\"", "m41=\"0.3\" xm41=\"0.31\"", "0.31", "0.3"),
+                      M41("m41=\"0.31\" _m41=\"0.31\" \"m41=\"0.31\" m41=\"0.31\"x",
+                          "m41=\"0.3\" _m41=\"0.31\" \"m41=\"0.3\" m41=\"0.3\"x", "0.31", "0.3", 3),
+                      M41("m41=\"0.31\" \xE9m41=\"0.31\" \xE4\xB8\x8Am41=\"0.31\"",
+                          "m41=\"0.3\" \xE9m41=\"0.31\" \xE4\xB8\x8Am41=\"0.31\"", "0.31", "0.3")));
 
 // Other grids than the modes' and other names: a search carried through a
 // line whose names begin with other bytes in between (a shorter replacement
