@@ -1,8 +1,9 @@
 // The line reader on arbitrary bytes must give the lines that the reading
 // rules give when applied one byte at a time to the whole buffer, whatever
-// the block size and however short the source's reads, and refuse the text
-// for what a look at the whole buffer finds. Input: one byte for the block
-// size, one for the longest read, then the file's bytes.
+// the block size and however short the source's reads, and refuse the text,
+// its start told as a run tells it, for what a look at the whole buffer
+// finds. Input: one byte for the block size, one for the longest read, then
+// the file's bytes.
 #include "base/Errors.h"
 #include "run/lines/LineReader.h"
 
@@ -55,9 +56,23 @@ struct Reading {
   bool operator==(const Reading&) const = default;
 };
 
-// In this order: anything but 0x1A, CR and LF after the first 0x1A; LFs in
-// the text before it, each with a NUL on the same side; a CR followed by a
-// byte other than CR or LF in that text.
+// Whether the bytes at even offsets or those at odd offsets among the first
+// 4,096 of the text hold at least 4 NULs, a NUL at least one in four of them.
+bool Utf16Nuls(std::string_view text) {
+  const std::string_view start = text.substr(0, 4096);
+  size_t nuls[2] = {};
+  size_t bytes[2] = {};
+  for (size_t i = 0; i < start.size(); ++i) {
+    ++bytes[i % 2];
+    if (start[i] == '\0') ++nuls[i % 2];
+  }
+  return (nuls[0] >= 4 && nuls[0] * 4 >= bytes[0]) || (nuls[1] >= 4 && nuls[1] * 4 >= bytes[1]);
+}
+
+// In this order: anything but 0x1A, CR and LF after the first 0x1A; the
+// NULs of UTF-16 in the start of the text before it, or LFs in that text,
+// each with a NUL on the same side; a CR followed by a byte other than CR or
+// LF in that text.
 std::string Refusal(std::string_view bytes) {
   const size_t mark = bytes.find('\x1a');
   if (mark != bytes.npos) {
@@ -82,7 +97,7 @@ std::string Refusal(std::string_view bytes) {
       crJoins = true;
     }
   }
-  if (lineFeeds > 0 && (nulBefore || nulAfter)) {
+  if (Utf16Nuls(text) || (lineFeeds > 0 && (nulBefore || nulAfter))) {
     return "The file is UTF-16 text and cannot be read as a ZTQ file";
   }
   return crJoins ? "Lines end in CR alone and would be joined into one" : "";
@@ -99,7 +114,10 @@ Reading ByTheReader(std::string_view bytes, size_t blockSize, size_t longest) {
   while (!reader.AtEnd()) reading.lines.emplace_back(reader.ReadLine());
   if (!reader.AtEnd()) std::abort();
   try {
-    reader.Finish().Refuse();
+    // As a run does: the start told apart from the reading.
+    vorlo::TextCheck check = reader.Finish();
+    check.Start(bytes.substr(0, vorlo::kStartLookedAt));
+    check.Refuse();
   } catch (const vorlo::InputRefused& e) {
     reading.refusal = e.what();
   }

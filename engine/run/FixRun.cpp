@@ -77,9 +77,9 @@ unsigned Workers(unsigned jobs) {
 // no output, only counts.
 RunCounts CopyAll(InputFile& input, OutputFile* output, const Mode& mode, const CodePage& codePage,
                   FixHost& host, const StopRequest& stop, unsigned jobs, size_t chunkSize) {
-  char head[2];
-  const std::string_view first(head, input.Peek(head, sizeof head));
-  if (first == "\xFF\xFE" || first == "\xFE\xFF") {
+  char head[kStartLookedAt];
+  const std::string_view start(head, input.Peek(head, sizeof head));
+  if (start.starts_with("\xFF\xFE") || start.starts_with("\xFE\xFF")) {
     throw InputRefused(u"The file is UTF-16 text and cannot be read as a ZTQ file");
   }
   ProgressPacer pacer(host, input.Size());
@@ -107,6 +107,7 @@ RunCounts CopyAll(InputFile& input, OutputFile* output, const Mode& mode, const 
     throw;
   }
   ExpectUnchanged(read, input);
+  copied.check.Start(start);
   copied.check.Refuse();
   return copied.counts;
 }

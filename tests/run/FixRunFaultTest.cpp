@@ -268,6 +268,9 @@ const Refusal kRefusals[] = {
     {"Utf16WithoutMarkBigEndian", "\0<\0s\0>\0\r\0\n\0<\0s\0>\0\n"s, kUtf16, {}},
     {"LostBeforeUtf16WithoutMark", "<\0\n\0\x1a x"s, kLost, {}},
     {"Utf16WithoutMarkBeforeJoined", "a\0\r\0b\0\n\0"s, kUtf16, {}},
+    // UTF-16 told by the NULs of its start, with no LF at all.
+    {"LostBeforeUtf16Start", "<\0z\0t\0q\0>\0\x1a x"s, kLost, {}},
+    {"Utf16StartBeforeJoined", "<\0z\0\r\0t\0q\0>\0"s, kUtf16, {}},
     // A line that cannot be fixed ends the run before the text is judged.
     {"BadValueBeforeJoined",
      "<stones>\n<translation m41=\"1,5\"/>\ny\rz\n",

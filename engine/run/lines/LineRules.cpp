@@ -2,6 +2,9 @@
 
 #include "base/Errors.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vorlo {
 
 void AppendLineText(std::string_view bytes, LineBuffer& line) {
@@ -39,6 +42,21 @@ void TextCheck::LinePiece(std::string_view piece) {
   crPending_ = false;
 }
 
+// Mark-up is mostly ASCII, so UTF-16 mark-up has a NUL in about every other
+// byte of one parity whatever its text says; a one-byte text with a few NULs
+// has not.
+void TextCheck::Start(std::string_view bytes) {
+  const std::string_view text = bytes.substr(0, std::min(bytes.find(kEndOfText), kStartLookedAt));
+  // Nearly every one-byte text has no NUL at all.
+  if (std::memchr(text.data(), '\0', text.size()) == nullptr) return;
+  size_t nuls[2] = {};
+  for (size_t at = 0; at < text.size(); ++at) nuls[at % 2] += text[at] == '\0' ? 1 : 0;
+  const size_t bytesOf[2] = {(text.size() + 1) / 2, text.size() / 2};
+  for (const size_t parity : {0, 1}) {
+    utf16Start_ |= nuls[parity] >= 4 && nuls[parity] * 4 >= bytesOf[parity];
+  }
+}
+
 void TextCheck::Add(const TextCheck& later) {
   crJoins_ |= later.crJoins_;
   crPending_ = later.crPending_;
@@ -47,13 +65,14 @@ void TextCheck::Add(const TextCheck& later) {
   nulAfterEvery_ &= later.nulAfterEvery_;
   lineFeedPending_ = later.lineFeedPending_;
   textPastEnd_ |= later.textPastEnd_;
+  utf16Start_ |= later.utf16Start_;
 }
 
 void TextCheck::Refuse() const {
   if (textPastEnd_) {
     throw InputRefused(u"Text follows the end-of-file character (0x1A) and would be lost");
   }
-  if (lineFeedSeen_ && (nulBeforeEvery_ || nulAfterEvery_)) {
+  if (utf16Start_ || (lineFeedSeen_ && (nulBeforeEvery_ || nulAfterEvery_))) {
     throw InputRefused(u"The file is UTF-16 text and cannot be read as a ZTQ file");
   }
   if (crJoins_) throw InputRefused(u"Lines end in CR alone and would be joined into one");

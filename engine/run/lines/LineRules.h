@@ -19,6 +19,9 @@ inline constexpr char kCarriageReturn = '\r';
 inline constexpr char kEndOfText = '\x1A';
 inline constexpr std::string_view kWrittenLineEnd = "\r\n";
 
+// How many bytes at a file's start tell UTF-16 text by its NULs.
+inline constexpr size_t kStartLookedAt = 4096;
+
 // The LF that ends the line at from, or nullptr when there is none before end.
 inline const char* FindLineFeed(const char* from, const char* end) {
   return static_cast<const char*>(std::memchr(from, kLineFeed, static_cast<size_t>(end - from)));
@@ -104,13 +107,17 @@ public:
   // Bytes other than line ends and 0x1A follow the 0x1A that ends the text.
   void TextPastEnd() { textPastEnd_ = true; }
 
+  // The file's first kStartLookedAt bytes, all of them when it is shorter,
+  // told at any time: whether those of the text hold UTF-16's NULs.
+  void Start(std::string_view bytes);
+
   // What a later part of the text showed, its first byte told through Next.
   void Add(const TextCheck& later);
 
   // Throws InputRefused for the first that applies: text past the 0x1A that
-  // would be lost; line ends that are UTF-16's, every LF with a NUL on the
-  // same side, which would be copied as one-byte text; CRs that would join
-  // lines.
+  // would be lost; UTF-16 text, which would be copied as one-byte text: a
+  // start with its NULs, or line ends that are UTF-16's, every LF with a NUL
+  // on the same side; CRs that would join lines.
   void Refuse() const;
 
 private:
@@ -121,6 +128,7 @@ private:
   bool nulAfterEvery_ = true;
   bool lineFeedPending_ = false;
   bool textPastEnd_ = false;
+  bool utf16Start_ = false;
 };
 
 // As LineText for a whole line, telling check of the CRs in it.
