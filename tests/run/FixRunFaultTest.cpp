@@ -15,6 +15,7 @@
 #include <windows.h>
 #else
 #include "ScopedLimit.h"
+#include "ScopedUmask.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -348,18 +349,6 @@ TEST_F(FixRunFault, OutputKeepsTheInputsPermissions) {
 }
 
 #ifndef _WIN32
-// The file mode creation mask set for the scope of a test.
-class ScopedUmask {
-public:
-  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(saved_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
-private:
-  mode_t saved_;
-};
-
 struct StagedBits {
   const char* title;
   mode_t input;

@@ -4,6 +4,7 @@
 // nothing of the run's own is left, and nothing else is replaced (the
 // numbered names' table runs here too).
 #include "RunFixture.h"
+#include "ScopedUmask.h"
 #include "WithoutHardLinks.h"
 
 #include <cerrno>
@@ -36,18 +37,6 @@ TEST(WithoutHardLinks, EveryOtherWayIsRefused) {
   EXPECT_EQ(errno, EOPNOTSUPP);
   EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"a"});
 }
-
-// The file mode creation mask set for the scope of a test.
-class ScopedUmask {
-public:
-  explicit ScopedUmask(mode_t mask) : saved_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(saved_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
-private:
-  mode_t saved_;
-};
 
 struct Bits {
   const char* title;
