@@ -53,9 +53,11 @@ std::string WithNuls(size_t size, std::initializer_list<size_t> nuls) {
   return bytes + "\n";
 }
 
+// The bytes are made when the row runs: every test process lists all rows,
+// and the large ones would cost each of them seconds under the sanitizers.
 struct Utf16Case {
   const char* title;
-  std::string bytes;
+  std::string (*bytes)();
   bool refused;
 };
 
@@ -69,18 +71,19 @@ class Utf16WithoutMark : public RunFixture, public ::testing::WithParamInterface
 // LF into CR LF.
 TEST_P(Utf16WithoutMark, RefusedOrCopiedInOrderAndInChunks) {
   const Utf16Case& c = GetParam();
+  const std::string bytes = c.bytes();
   const fs::path input = folder / "house.ztq";
   const fs::path output = folder / "house_updated_KK_1.ztq";
-  WriteBytes(input, c.bytes);
+  WriteBytes(input, bytes);
   std::string copy;
   if (!c.refused) {
-    for (const char byte : c.bytes) copy += byte == '\n' ? "\r\n"s : std::string(1, byte);
+    for (const char byte : bytes) copy += byte == '\n' ? "\r\n"s : std::string(1, byte);
   }
 
   // In order; in chunks of a sixteenth of the file; in the engine's own
   // chunks, which files of 4 MiB and more are cut into where the system's
   // code page lets lines be worked on as bytes.
-  const RunSetup sixteenths{.chunkSize = std::max<size_t>(1, c.bytes.size() / 16)};
+  const RunSetup sixteenths{.chunkSize = std::max<size_t>(1, bytes.size() / 16)};
   for (const auto& [jobs, setup] :
        {std::pair{1u, RunSetup{}}, std::pair{2u, sixteenths}, std::pair{2u, RunSetup{}}}) {
     SCOPED_TRACE("jobs " + std::to_string(jobs) + ", chunks of " + std::to_string(setup.chunkSize));
@@ -103,27 +106,41 @@ const std::u16string kNoLineFeed = u"<ztq><name>abc</name></ztq>";
 const Utf16Case kCases[] = {
     // An LF byte with other bytes on both sides: U+4E0A after a CJK
     // character, U+040A after a Cyrillic one, U+0Axx.
-    {"CjkLittleEndian", Utf16(kCjk, false), true},
-    {"CjkBigEndian", Utf16(kCjk, true), true},
-    {"CyrillicLittleEndian", Utf16(kCyrillic, false), true},
-    {"CyrillicBigEndian", Utf16(kCyrillic, true), true},
-    {"GurmukhiLittleEndian", Utf16(kGurmukhi, false), true},
-    {"GurmukhiBigEndian", Utf16(kGurmukhi, true), true},
-    {"NoLineFeedLittleEndian", Utf16(kNoLineFeed, false), true},
-    {"NoLineFeedBigEndian", Utf16(kNoLineFeed, true), true},
+    {"CjkLittleEndian", [] { return Utf16(kCjk, false); }, true},
+    {"CjkBigEndian", [] { return Utf16(kCjk, true); }, true},
+    {"CyrillicLittleEndian", [] { return Utf16(kCyrillic, false); }, true},
+    {"CyrillicBigEndian", [] { return Utf16(kCyrillic, true); }, true},
+    {"GurmukhiLittleEndian", [] { return Utf16(kGurmukhi, false); }, true},
+    {"GurmukhiBigEndian", [] { return Utf16(kGurmukhi, true); }, true},
+    {"NoLineFeedLittleEndian", [] { return Utf16(kNoLineFeed, false); }, true},
+    {"NoLineFeedBigEndian", [] { return Utf16(kNoLineFeed, true); }, true},
     // Only the text's last line shows an LF byte without a NUL beside it.
-    {"LargeCjkAtTheEnd", Utf16(LargeMarkUp(u"\u4EE5\u4E0A"), false), true},
+    {"LargeCjkAtTheEnd", [] { return Utf16(LargeMarkUp(u"\u4EE5\u4E0A"), false); }, true},
     // A start without NULs, then text whose every LF has a NUL after it.
-    {"LargeUtf16AfterOneByteStart", std::string(5000, 'x') + Utf16(LargeMarkUp(u"abc"), false),
-     true},
+    {"LargeUtf16AfterOneByteStart",
+     [] { return std::string(5000, 'x') + Utf16(LargeMarkUp(u"abc"), false); }, true},
     // Four NULs among the sixteen bytes at odd offsets, and among seventeen.
-    {"NulOneInFour", WithNuls(32, {1, 9, 17, 25}), true},
-    {"NulFewerThanOneInFour", WithNuls(34, {1, 9, 17, 25}), false},
-    {"OneNul", "<ztq>\n<name>a\0b</name>\n</ztq>\n"s, false},
-    {"ThreeNuls", "\0a\0b\0c\n"s, false},
-    {"FewNulsInTheStart", WithNuls(4096, {0, 500, 1000, 1500, 2000, 2500, 3000, 3500}), false},
-    {"NulsBesideSomeLineFeeds", "<ztq>\n<a>1</a>\0\n<b>2</b>\n\0<c>3</c>\n\0</ztq>\n"s, false},
-    {"NulsOnlyPastTheStart", std::string(5000, 'x') + "\n" + std::string(3000, '\0') + "\n", false},
+    {"NulOneInFour",
+     [] {
+       return WithNuls(32, {1, 9, 17, 25});
+     },
+     true},
+    {"NulFewerThanOneInFour",
+     [] {
+       return WithNuls(34, {1, 9, 17, 25});
+     },
+     false},
+    {"OneNul", [] { return "<ztq>\n<name>a\0b</name>\n</ztq>\n"s; }, false},
+    {"ThreeNuls", [] { return "\0a\0b\0c\n"s; }, false},
+    {"FewNulsInTheStart",
+     [] {
+       return WithNuls(4096, {0, 500, 1000, 1500, 2000, 2500, 3000, 3500});
+     },
+     false},
+    {"NulsBesideSomeLineFeeds",
+     [] { return "<ztq>\n<a>1</a>\0\n<b>2</b>\n\0<c>3</c>\n\0</ztq>\n"s; }, false},
+    {"NulsOnlyPastTheStart",
+     [] { return std::string(5000, 'x') + "\n" + std::string(3000, '\0') + "\n"; }, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Utf16WithoutMark, ::testing::ValuesIn(kCases),

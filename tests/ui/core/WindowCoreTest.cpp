@@ -167,18 +167,21 @@ TEST_F(WindowCoreTest, CloseWaitsForTheRunAndShowsNoReport) {
 // A face that cannot go back to its event loop (the session ends) has a run
 // going cancelled and its end awaited there, whether it holds or waits for
 // its log to be taken; the view closes and no later file runs.
+// The plan is made when the row runs: every test process lists all rows, and
+// a long log would cost each of them seconds under the sanitizers.
 struct EndRunAndCloseCase {
   const char* name;
-  RunPlan plan;
+  RunPlan (*plan)();
 };
 
 class EndRunAndCloseTest : public WindowCoreTest,
                            public testing::WithParamInterface<EndRunAndCloseCase> {};
 
 TEST_P(EndRunAndCloseTest, CancelsTheRunAndClosesWhenItEnded) {
-  run.Plan(GetParam().plan);
+  const RunPlan plan = GetParam().plan();
+  run.Plan(plan);
   core.FilesGiven({u"/a/1.ztq", u"/a/2.ztq"});
-  if (GetParam().plan.holdAfter.has_value()) {
+  if (plan.holdAfter.has_value()) {
     ASSERT_TRUE(run.Held());
   }
   core.EndRunAndClose();
@@ -189,6 +192,10 @@ TEST_P(EndRunAndCloseTest, CancelsTheRunAndClosesWhenItEnded) {
   EXPECT_EQ(run.Started(), Calls{"/a/1.ztq KK"});
 }
 
+RunPlan HeldAfterOneLine() {
+  return {.lines = {"one"}, .holdAfter = 1, .end = RunPlan::End::Error};
+}
+
 RunPlan LongLog() {
   RunPlan plan;
   for (int i = 0; i < 600'000; ++i)
@@ -197,11 +204,8 @@ RunPlan LongLog() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Window, EndRunAndCloseTest,
-                         testing::Values(EndRunAndCloseCase{"Held",
-                                                            {.lines = {"one"},
-                                                             .holdAfter = 1,
-                                                             .end = RunPlan::End::Error}},
-                                         EndRunAndCloseCase{"LogNotTaken", LongLog()}),
+                         testing::Values(EndRunAndCloseCase{"Held", HeldAfterOneLine},
+                                         EndRunAndCloseCase{"LogNotTaken", LongLog}),
                          [](const testing::TestParamInfo<EndRunAndCloseCase>& row) {
                            return std::string(row.param.name);
                          });
