@@ -45,7 +45,8 @@ TEST_P(CodePageRun, WritesWhatTheConversionsGive) {
 }
 
 // 0x83 0x6D is one Shift-JIS character (U+30CE), whose second byte is "m";
-// in Windows-1252 the same bytes are two characters.
+// in Windows-1252 the same bytes are two characters, "ƒm", and a letter
+// beyond ASCII before a name makes it a longer one all the same.
 const std::string kHiddenName = "<stones>\n<translation \x83m41=\"0.96\" m41=\"0.31\"/>\n";
 
 const CodePageCase kCodePageCases[] = {
@@ -54,11 +55,11 @@ const CodePageCase kCodePageCases[] = {
      kHiddenName,
      "<stones>\r\n<translation \x83m41=\"0.96\" m41=\"0.3\"/>\r\n",
      {"Found: 2", "  Value: m41, Original: 0.31, Updated: 0.3"}},
-    {"Windows1252SeesIt",
+    {"Windows1252JoinsItToo",
      1252,
      kHiddenName,
-     "<stones>\r\n<translation \x83m41=\"1\" m41=\"0.31\"/>\r\n",
-     {"Found: 2", "  Value: m41, Original: 0.96, Updated: 1"}},
+     "<stones>\r\n<translation \x83m41=\"0.96\" m41=\"0.3\"/>\r\n",
+     {"Found: 2", "  Value: m41, Original: 0.31, Updated: 0.3"}},
     // Characters of several bytes come back as they were; a byte UTF-8 does
     // not define comes back as the replacement character's bytes, on the
     // translation line only.
