@@ -120,7 +120,7 @@ MainWindow::MainWindow(vorlo::FixFunction fix)
     InitCommonControlsEx(&controls);
     WNDCLASSEXW type{};
     type.cbSize = sizeof type;
-    type.lpfnWndProc = &MainWindow::Procedure;
+    type.lpfnWndProc = &vorlo::GuardedProcedure<MainWindow, &MainWindow::window_>;
     type.hInstance = GetModuleHandleW(nullptr);
     type.hIcon = LoadIconW(type.hInstance, L"MAINICON");
     type.hIconSm = type.hIcon;
@@ -258,22 +258,6 @@ void MainWindow::OpenFiles(const std::vector<std::wstring>& paths) {
   std::vector<std::u16string> files;
   for (const std::wstring& path : paths) files.push_back(FullPath(path));
   core_.FilesGiven(std::move(files));
-}
-
-// No exception may cross into the system's code: one that a bug let escape is
-// reported here, and the window stays as it was. Errors of runs never come
-// this way: they end as report values.
-LRESULT CALLBACK MainWindow::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  MainWindow* self = vorlo::WindowObject(window, message, l, &MainWindow::window_);
-  if (!self) return DefWindowProcW(window, message, w, l);
-  try {
-    return self->Receive(message, w, l);
-  } catch (const vorlo::Error& error) {
-    self->ReportEscaped(error.Message());
-  } catch (const std::exception& error) {
-    self->ReportEscaped(vorlo::FromUtf8(error.what()));
-  }
-  return 0;
 }
 
 void MainWindow::ReportEscaped(const std::u16string& message) {

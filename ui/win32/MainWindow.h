@@ -4,6 +4,7 @@
 #pragma once
 
 #include "LogView.h"
+#include "WindowObject.h"
 #include "core/FixFunction.h"
 #include "core/MailDispatcher.h"
 #include "core/WindowCore.h"
@@ -38,7 +39,8 @@ public:
   void Dispatch(MSG& message);
 
 private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  template <class T, HWND T::*handle>
+  friend LRESULT CALLBACK vorlo::GuardedProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT Receive(UINT message, WPARAM w, LPARAM l);
   void MakeFonts(int dpi);
   void CreateControls();
