@@ -19,6 +19,17 @@ std::string LogSelection::SelectedText() const {
          ToUtf8(std::u16string_view(layout_.Text(to.line)).substr(0, size_t(to.column)));
 }
 
+void LogSelection::ForEachSelectedLine(
+    const std::function<void(std::u16string_view text, bool lineBreak)>& take) const {
+  const auto [from, to] = Range();
+  for (std::ptrdiff_t line = from.line; line <= to.line; ++line) {
+    const std::u16string text = layout_.Text(line);
+    const size_t start = line == from.line ? size_t(from.column) : 0;
+    const size_t end = line == to.line ? size_t(to.column) : text.size();
+    take(std::u16string_view(text).substr(start, end - start), line < to.line);
+  }
+}
+
 void LogSelection::Move(CaretMove move, bool extend) {
   const bool upOrDown = move == CaretMove::NextLine || move == CaretMove::PreviousLine ||
                         move == CaretMove::NextPage || move == CaretMove::PreviousPage;

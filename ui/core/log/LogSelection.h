@@ -7,7 +7,9 @@
 #include "core/log/LogStore.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace vorlo {
@@ -37,6 +39,11 @@ public:
   std::pair<LogPosition, LogPosition> Range() const { return std::minmax(anchor_, caret_); }
   // UTF-8, the lines joined by '\n'.
   std::string SelectedText() const;
+  // The selected text a line at a time, for a copy made without the whole
+  // of it at once: take gets each line's selected part and whether the
+  // selection takes its line break.
+  void ForEachSelectedLine(
+      const std::function<void(std::u16string_view text, bool lineBreak)>& take) const;
 
   // Moves up and down, by lines or pages, stay as near as their lines allow to
   // where the caret was last placed across a line.

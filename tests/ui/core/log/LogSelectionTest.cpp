@@ -1,6 +1,7 @@
 // The caret's moves, with and without extending the selection, the text
 // selected, and how caret and selection fare as the log grows.
 #include "FakeLogView.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -79,6 +80,13 @@ TEST_P(LogSelectionMoveTest, MovesTheCaret) {
   EXPECT_EQ(view.selection.Caret(), move.to);
   EXPECT_EQ(view.selection.Anchor(), extend ? move.from : move.to);
   EXPECT_EQ(view.selection.SelectedText(), extend ? move.selected : "");
+  // A line at a time, the same text.
+  std::u16string pieces;
+  view.selection.ForEachSelectedLine([&pieces](std::u16string_view text, bool lineBreak) {
+    pieces += text;
+    if (lineBreak) pieces += u'\n';
+  });
+  EXPECT_EQ(pieces, FromUtf8(view.selection.SelectedText()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, LogSelectionMoveTest,
