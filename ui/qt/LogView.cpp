@@ -25,24 +25,36 @@ namespace {
 // Between the frame and the text, as in a QPlainTextEdit.
 constexpr int kMargin = 4;
 
-// Each way the caret moves, on its own and extending the selection.
-struct KeyMove {
-  QKeySequence::StandardKey move;
-  QKeySequence::StandardKey select;
-  CaretMove caretMove;
+// Each key the log answers, as Qt's platform bindings name it.
+struct KeyPress {
+  QKeySequence::StandardKey sequence;
+  LogKey key;
+  bool shift;
+  bool control;
 };
-constexpr KeyMove kMoves[] = {
-    {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, CaretMove::NextChar},
-    {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, CaretMove::PreviousChar},
-    {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, CaretMove::NextLine},
-    {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, CaretMove::PreviousLine},
-    {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, CaretMove::NextPage},
-    {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, CaretMove::PreviousPage},
-    {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, CaretMove::StartOfLine},
-    {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, CaretMove::EndOfLine},
-    {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument,
-     CaretMove::StartOfLog},
-    {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, CaretMove::EndOfLog},
+constexpr KeyPress kKeys[] = {
+    {QKeySequence::Copy, LogKey::C, false, true},
+    {QKeySequence::SelectAll, LogKey::A, false, true},
+    {QKeySequence::SelectNextChar, LogKey::Right, true, false},
+    {QKeySequence::MoveToNextChar, LogKey::Right, false, false},
+    {QKeySequence::SelectPreviousChar, LogKey::Left, true, false},
+    {QKeySequence::MoveToPreviousChar, LogKey::Left, false, false},
+    {QKeySequence::SelectNextLine, LogKey::Down, true, false},
+    {QKeySequence::MoveToNextLine, LogKey::Down, false, false},
+    {QKeySequence::SelectPreviousLine, LogKey::Up, true, false},
+    {QKeySequence::MoveToPreviousLine, LogKey::Up, false, false},
+    {QKeySequence::SelectNextPage, LogKey::PageDown, true, false},
+    {QKeySequence::MoveToNextPage, LogKey::PageDown, false, false},
+    {QKeySequence::SelectPreviousPage, LogKey::PageUp, true, false},
+    {QKeySequence::MoveToPreviousPage, LogKey::PageUp, false, false},
+    {QKeySequence::SelectStartOfLine, LogKey::Home, true, false},
+    {QKeySequence::MoveToStartOfLine, LogKey::Home, false, false},
+    {QKeySequence::SelectEndOfLine, LogKey::End, true, false},
+    {QKeySequence::MoveToEndOfLine, LogKey::End, false, false},
+    {QKeySequence::SelectStartOfDocument, LogKey::Home, true, true},
+    {QKeySequence::MoveToStartOfDocument, LogKey::Home, false, true},
+    {QKeySequence::SelectEndOfDocument, LogKey::End, true, true},
+    {QKeySequence::MoveToEndOfDocument, LogKey::End, false, true},
 };
 
 // The scroll bar counts in ints: a log of more lines than that scrolls no
@@ -61,26 +73,23 @@ LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
   viewport()->setCursor(Qt::IBeamCursor);
-  log_.layout.SetViewSize(TextArea().width(), TextArea().height());
+  log_.SetViewSize(TextArea().width(), TextArea().height());
   UpdateScrollBar();
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LogView::TellTextInView);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LogView::Scrolled);
 }
 
 void LogView::AppendLines(std::string_view utf8) {
-  const bool hadSelection = log_.selection.HasSelection();
-  log_.lines.Append(utf8);
+  const bool hadSelection = Log().selection.HasSelection();
+  log_.AppendLines(utf8);
   UpdateScrollBar();
-  log_.selection.LinesAppended();
-  verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   viewport()->update();
   TellTextInView();
   TellSelection(hadSelection);
 }
 
 void LogView::Clear() {
-  const bool hadSelection = log_.selection.HasSelection();
-  log_.lines.Clear();
-  log_.selection.LogCleared();
+  const bool hadSelection = Log().selection.HasSelection();
+  log_.Clear();
   UpdateScrollBar();
   viewport()->update();
   TellTextInView();
@@ -88,21 +97,20 @@ void LogView::Clear() {
 }
 
 LogTextInView LogView::TextInView() const {
-  return {log_.lines, log_.layout, verticalScrollBar()->value()};
+  return {Log().lines, Log().layout, log_.Top()};
 }
 
 void LogView::Select(LogPosition anchor, LogPosition caret) {
-  const bool hadSelection = log_.selection.HasSelection();
-  log_.selection.MoveTo(anchor, false);
-  log_.selection.MoveTo(caret, true);
-  CaretMoved(hadSelection);
+  const bool hadSelection = Log().selection.HasSelection();
+  log_.Select(anchor, caret);
+  Moved(hadSelection);
 }
 
 QMenu* LogView::CreateContextMenu() {
   auto* menu = new QMenu(this);
   QAction* copy = menu->addAction(u"&Copy"_qs, this, &LogView::Copy);
   copy->setShortcut(QKeySequence::Copy);
-  copy->setEnabled(log_.selection.HasSelection());
+  copy->setEnabled(Log().selection.HasSelection());
   QAction* all = menu->addAction(u"Select All"_qs, this, &LogView::SelectAll);
   all->setShortcut(QKeySequence::SelectAll);
   return menu;
@@ -114,29 +122,18 @@ void LogView::paintEvent(QPaintEvent* event) {
   painter.setClipRect(area);
   const QFontMetrics metrics = fontMetrics();
   const int lineHeight = metrics.lineSpacing();
-  const std::ptrdiff_t top = verticalScrollBar()->value();
   const QRect dirty = event->rect() & area;
   if (dirty.isEmpty()) return;
-  // The lines on the rows that need painting.
-  const std::ptrdiff_t first = top + (dirty.top() - area.top()) / lineHeight;
-  const std::ptrdiff_t last = top + (dirty.bottom() - area.top()) / lineHeight;
-  const LogLayout& layout = log_.layout;
-  const LogSelection& selection = log_.selection;
-  const auto [from, to] = selection.Range();
+  const LogPaint paint = log_.Paint(dirty.top() - area.top(), dirty.bottom() + 1 - area.top());
   const QPalette& colours = palette();
-  for (std::ptrdiff_t line = first; line <= std::min(last, log_.lines.LineCount() - 1); ++line) {
-    const std::u16string shown = layout.Shown(line);
-    const QString text = QStringView(shown).toString();
-    const int y = area.top() + int(line - top) * lineHeight;
+  for (const LogRow& row : paint.rows) {
+    const QString text = QStringView(row.text).toString();
+    const int y = area.top() + row.y;
     painter.setPen(colours.color(QPalette::Text));
     painter.drawText(area.left(), y + metrics.ascent(), text);
-    if (!selection.HasSelection() || line < from.line || line > to.line) continue;
-    const int left = layout.Advance(shown, line == from.line ? from.column : 0);
-    // A selected line break shows as a space's width past the line's end.
-    const int right = line == to.line ? layout.Advance(shown, to.column)
-                                      : layout.Advance(shown, std::ptrdiff_t(shown.size())) +
-                                            metrics.horizontalAdvance(u' ');
-    const QRect selected(area.left() + left, y, right - left, lineHeight);
+    if (!row.selected) continue;
+    const QRect selected(area.left() + row.selected->left, y,
+                         row.selected->right - row.selected->left, lineHeight);
     painter.fillRect(selected, colours.color(QPalette::Highlight));
     painter.save();
     painter.setClipRect(selected, Qt::IntersectClip);
@@ -144,27 +141,24 @@ void LogView::paintEvent(QPaintEvent* event) {
     painter.drawText(area.left(), y + metrics.ascent(), text);
     painter.restore();
   }
-  const LogPosition caret = selection.Caret();
-  if (hasFocus() && caret.line >= first && caret.line <= last) {
-    const int x = area.left() + layout.X(caret);
-    const int y = area.top() + int(caret.line - top) * lineHeight;
-    painter.fillRect(x, y, 1, lineHeight, colours.color(QPalette::Text));
+  if (hasFocus() && paint.caret) {
+    const LogBox& caret = *paint.caret;
+    painter.fillRect(area.left() + caret.x, area.top() + caret.y, caret.width, caret.height,
+                     colours.color(QPalette::Text));
   }
 }
 
 void LogView::resizeEvent(QResizeEvent* event) {
-  QScrollBar* bar = verticalScrollBar();
-  const bool atEnd = bar->value() == bar->maximum();
   QAbstractScrollArea::resizeEvent(event);
-  log_.layout.SetViewSize(TextArea().width(), TextArea().height());
+  log_.SetViewSize(TextArea().width(), TextArea().height());
   UpdateScrollBar();
-  if (atEnd) bar->setValue(bar->maximum());
   TellTextInView();
 }
 
 void LogView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
+    log_.FontChanged();
     UpdateScrollBar();
     viewport()->update();
     TellTextInView();
@@ -172,26 +166,20 @@ void LogView::changeEvent(QEvent* event) {
 }
 
 void LogView::keyPressEvent(QKeyEvent* event) {
-  if (event->matches(QKeySequence::Copy)) {
-    Copy();
-    return;
-  }
-  if (event->matches(QKeySequence::SelectAll)) {
-    SelectAll();
-    return;
-  }
-  for (const auto& [move, select, caretMove] : kMoves) {
-    const bool extend = event->matches(select);
-    if (!extend && !event->matches(move)) continue;
-    // Paging moves the view with the caret, as in a text box.
-    if (caretMove == CaretMove::NextPage)
-      verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    if (caretMove == CaretMove::PreviousPage)
-      verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
-    const bool hadSelection = log_.selection.HasSelection();
-    log_.selection.Move(caretMove, extend);
-    CaretMoved(hadSelection);
-    return;
+  for (const auto& [sequence, key, shift, control] : kKeys) {
+    if (!event->matches(sequence)) continue;
+    const bool hadSelection = Log().selection.HasSelection();
+    switch (log_.Key(key, shift, control)) {
+    case LogKeyOutcome::Copy:
+      Copy();
+      return;
+    case LogKeyOutcome::Handled:
+      Moved(hadSelection);
+      return;
+    case LogKeyOutcome::Ignored:
+      break;
+    }
+    break;
   }
   QAbstractScrollArea::keyPressEvent(event);
 }
@@ -201,10 +189,10 @@ void LogView::mousePressEvent(QMouseEvent* event) {
     QAbstractScrollArea::mousePressEvent(event);
     return;
   }
-  const bool hadSelection = log_.selection.HasSelection();
-  log_.selection.MoveTo(PositionAt(event->position().toPoint()),
-                        event->modifiers().testFlag(Qt::ShiftModifier));
-  CaretMoved(hadSelection);
+  const bool hadSelection = Log().selection.HasSelection();
+  const QPoint at = event->position().toPoint() - TextArea().topLeft();
+  log_.Press(at.x(), at.y(), event->modifiers().testFlag(Qt::ShiftModifier));
+  Moved(hadSelection);
 }
 
 void LogView::mouseMoveEvent(QMouseEvent* event) {
@@ -212,9 +200,10 @@ void LogView::mouseMoveEvent(QMouseEvent* event) {
     QAbstractScrollArea::mouseMoveEvent(event);
     return;
   }
-  const bool hadSelection = log_.selection.HasSelection();
-  log_.selection.MoveTo(PositionAt(event->position().toPoint()), true);
-  CaretMoved(hadSelection);
+  const bool hadSelection = Log().selection.HasSelection();
+  const QPoint at = event->position().toPoint() - TextArea().topLeft();
+  log_.Drag(at.x(), at.y());
+  Moved(hadSelection);
 }
 
 // The press began a selection here, so its release ends here too.
@@ -242,36 +231,35 @@ QRect LogView::TextArea() const {
   return viewport()->contentsRect();
 }
 
-LogPosition LogView::PositionAt(QPoint point) const {
-  const QRect area = TextArea();
-  return log_.layout.PositionAt(verticalScrollBar()->value(), point.x() - area.left(),
-                                point.y() - area.top());
-}
-
-void LogView::CaretMoved(bool hadSelection) {
-  QScrollBar* bar = verticalScrollBar();
-  bar->setValue(ToBar(log_.layout.TopShowing(bar->value(), log_.selection.Caret().line)));
+void LogView::Moved(bool hadSelection) {
+  verticalScrollBar()->setValue(ToBar(log_.Top()));
   viewport()->update();
   TellSelection(hadSelection);
 }
 
-// The bar's value is the first line in view.
 void LogView::UpdateScrollBar() {
   QScrollBar* bar = verticalScrollBar();
-  bar->setRange(0, ToBar(log_.layout.LastTop()));
-  bar->setPageStep(log_.layout.RowsInView());
+  bar->setRange(0, ToBar(log_.LastTop()));
+  bar->setPageStep(log_.RowsInView());
+  bar->setValue(ToBar(log_.Top()));
+}
+
+// The bar moved by a user's drag, click or wheel, or by the view itself.
+void LogView::Scrolled(int value) {
+  if (value != ToBar(log_.Top())) log_.ScrollTo(value);
+  TellTextInView();
 }
 
 void LogView::SelectAll() {
-  const bool hadSelection = log_.selection.HasSelection();
-  log_.selection.SelectAll();
+  const bool hadSelection = Log().selection.HasSelection();
+  log_.SelectAll();
   viewport()->update();
   TellSelection(hadSelection);
 }
 
 void LogView::Copy() const {
-  if (log_.selection.HasSelection())
-    QGuiApplication::clipboard()->setText(QString::fromStdString(log_.selection.SelectedText()));
+  if (Log().selection.HasSelection())
+    QGuiApplication::clipboard()->setText(QString::fromStdString(Log().selection.SelectedText()));
 }
 
 void LogView::TellTextInView() {
@@ -289,11 +277,11 @@ void LogView::TellTextInView() {
 void LogView::TellSelection(bool hadSelection) {
   if (!QAccessible::isActive()) return;
   const LogTextInView inView = TextInView();
-  const int caret = inView.OffsetOf(log_.selection.Caret());
-  if (hadSelection || log_.selection.HasSelection()) {
-    const auto [from, to] = log_.selection.Range();
+  const int caret = inView.OffsetOf(Log().selection.Caret());
+  if (hadSelection || Log().selection.HasSelection()) {
+    const auto [from, to] = Log().selection.Range();
     QAccessibleTextSelectionEvent selection(this, -1, -1);
-    if (log_.selection.HasSelection())
+    if (Log().selection.HasSelection())
       selection.setSelection(inView.OffsetOf(from), inView.OffsetOf(to));
     selection.setCursorPosition(caret);
     QAccessible::updateAccessibility(&selection);

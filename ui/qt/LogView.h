@@ -3,6 +3,7 @@
 // decoded and drawn.
 #pragma once
 
+#include "core/log/LogController.h"
 #include "core/log/LogModel.h"
 #include "core/log/LogPosition.h"
 #include "core/log/LogTextInView.h"
@@ -11,6 +12,7 @@
 #include <QAbstractScrollArea>
 #include <QMenu>
 #include <QString>
+#include <cstddef>
 #include <string_view>
 
 namespace vorlo {
@@ -28,7 +30,11 @@ public:
   void Clear();
 
   // The lines, the caret and the selection the view shows.
-  const LogModel& Log() const { return log_; }
+  const LogModel& Log() const { return log_.Log(); }
+  // The first line in view.
+  std::ptrdiff_t Top() const { return log_.Top(); }
+  // How wide a selected line break is drawn.
+  int LineBreakWidth() const { return log_.LineBreakWidth(); }
   // The rows in view as one text, as assistive technology reads them.
   LogTextInView TextInView() const;
   // Selects from anchor to caret, as a drag between them does.
@@ -52,9 +58,12 @@ private:
   int LineHeight() const override;
 
   QRect TextArea() const;
-  LogPosition PositionAt(QPoint point) const;
-  void CaretMoved(bool hadSelection);
+  // After the controller moved: the bar, the picture and assistive
+  // technology follow.
+  void Moved(bool hadSelection);
+  // The bar's value is the first line in view.
   void UpdateScrollBar();
+  void Scrolled(int value);
   void SelectAll();
   void Copy() const;
 
@@ -63,7 +72,7 @@ private:
   void TellTextInView();
   void TellSelection(bool hadSelection);
 
-  LogModel log_{*this};
+  LogController log_{*this};
   // The text in view that assistive technology was last told of.
   QString toldTextInView_;
 };

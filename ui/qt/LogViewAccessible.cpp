@@ -4,7 +4,6 @@
 #include "core/log/Utf16Characters.h"
 
 #include <QFontMetrics>
-#include <QScrollBar>
 #include <QStringView>
 #include <algorithm>
 #include <string>
@@ -107,9 +106,9 @@ QRect LogViewAccessible::characterRect(int offset) const {
   const QFontMetrics metrics = view->fontMetrics();
   const int width = size_t(at.column) < shown.size()
                         ? layout.Advance(shown, NextColumn(shown, at.column)) - left
-                        : metrics.horizontalAdvance(u' ');
+                        : view->LineBreakWidth();
   const QRect area = view->viewport()->contentsRect();
-  const int row = int(at.line - view->verticalScrollBar()->value());
+  const int row = int(at.line - view->Top());
   const QPoint topLeft(area.left() + left, area.top() + row * metrics.lineSpacing());
   return {view->viewport()->mapToGlobal(topLeft), QSize(width, metrics.lineSpacing())};
 }
@@ -119,8 +118,8 @@ int LogViewAccessible::offsetAtPoint(const QPoint& point) const {
   const QPoint local = view->viewport()->mapFromGlobal(point);
   const QRect area = view->viewport()->contentsRect();
   if (!area.contains(local)) return -1;
-  const LogPosition at = view->Log().layout.PositionAt(
-      view->verticalScrollBar()->value(), local.x() - area.left(), local.y() - area.top());
+  const LogPosition at =
+      view->Log().layout.PositionAt(view->Top(), local.x() - area.left(), local.y() - area.top());
   return view->TextInView().OffsetOf(at);
 }
 

@@ -138,7 +138,9 @@ private slots:
     QCOMPARE(SelectedText(view), selected);
   }
 
-  // From a click at start, as (column, line).
+  // Each of Qt's key bindings the log answers reaches it, from a click at
+  // start, as (column, line); what each key does is the log controller's,
+  // tested in the core.
   void keysSelect_data() {
     QTest::addColumn<QPoint>("start");
     QTest::addColumn<QKeySequence>("keys");
@@ -149,18 +151,11 @@ private slots:
                            << u"ir"_qs;
     QTest::newRow("left over a line break")
         << QPoint(0, 2) << QKeySequence(shift | Qt::Key_Left) << u"\n"_qs;
-    QTest::newRow("right over a surrogate pair")
-        << QPoint(8, 2) << QKeySequence(shift | Qt::Key_Right) << u"\U0001D11E"_qs;
-    QTest::newRow("left over a surrogate pair")
-        << QPoint(10, 2) << QKeySequence(shift | Qt::Key_Left) << u"\U0001D11E"_qs;
     QTest::newRow("end") << QPoint(6, 0) << QKeySequence(shift | Qt::Key_End) << u"line"_qs;
     QTest::newRow("home") << QPoint(5, 2) << QKeySequence(shift | Qt::Key_Home)
                           << u"gr\u00FC\u00DFe"_qs;
     QTest::newRow("down onto an empty line")
         << QPoint(3, 0) << QKeySequence(shift | Qt::Key_Down) << u"st line\n"_qs;
-    QTest::newRow("down twice") << QPoint(3, 0)
-                                << QKeySequence(shift | Qt::Key_Down, shift | Qt::Key_Down)
-                                << u"st line\n\ngr\u00FC"_qs;
     QTest::newRow("up") << QPoint(2, 3) << QKeySequence(shift | Qt::Key_Up)
                         << u"\u00FC\u00DFe \u20AC \U0001D11E end\nla"_qs;
     QTest::newRow("end of the log")
@@ -169,6 +164,10 @@ private slots:
     QTest::newRow("start of the log")
         << QPoint(0, 1) << QKeySequence(shift | Qt::ControlModifier | Qt::Key_Home)
         << u"first line\n"_qs;
+    QTest::newRow("page down") << QPoint(2, 1) << QKeySequence(shift | Qt::Key_PageDown)
+                               << u"\ngr\u00FC\u00DFe \u20AC \U0001D11E end\nlast\n"_qs;
+    QTest::newRow("page up") << QPoint(2, 3) << QKeySequence(shift | Qt::Key_PageUp)
+                             << u"rst line\n\ngr\u00FC\u00DFe \u20AC \U0001D11E end\nla"_qs;
     QTest::newRow("after moving") << QPoint(0, 0)
                                   << QKeySequence(QKeyCombination(Qt::Key_Right),
                                                   QKeyCombination(Qt::Key_Right),
@@ -218,6 +217,8 @@ private slots:
     QCOMPARE(SelectedText(view), u"line 999\n"_qs);
   }
 
+  // The bar shows the view at the end after lines came; the selection and
+  // the caret as the log grows are the controller's, tested in the core.
   void appendShowsTheLastLine() {
     vorlo::LogView view;
     QVERIFY(Show(view, Numbered(500)));
@@ -225,28 +226,12 @@ private slots:
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
 
-    // A selection stays on its text however the log grows.
-    QWidget* surface = view.viewport();
     bar->setValue(0);
-    QTest::mousePress(surface, Qt::LeftButton, {}, PointOf(view, 1, 0));
-    QTest::mouseMove(surface, PointOf(view, 2, 2));
-    QTest::mouseRelease(surface, Qt::LeftButton, {}, PointOf(view, 2, 2));
     view.AppendLines(Utf8Lines({u"next"_qs, u"newest"_qs}));
     QCOMPARE(bar->value(), bar->maximum());
-    QCOMPARE(SelectedText(view), u"line 1\nli"_qs);
-
     // The last line is on a whole row of the view.
     const QPoint last = PointOf(view, int(view.Log().lines.LineCount()) - 1, 0);
     QVERIFY(view.viewport()->contentsRect().contains(last));
-    QTest::mouseClick(surface, Qt::LeftButton, {}, last);
-    QTest::keyClick(&view, Qt::Key_End, Qt::ShiftModifier);
-    QCOMPARE(SelectedText(view), u"newest"_qs);
-
-    // Without a selection the caret follows the log's end.
-    QTest::keyClick(&view, Qt::Key_Home);
-    view.AppendLines(Utf8Lines({u"after"_qs}));
-    QTest::keyClick(&view, Qt::Key_Up, Qt::ShiftModifier);
-    QCOMPARE(SelectedText(view), u"after\n"_qs);
   }
 
   void selectAllTakesTheWholeLog() {
