@@ -1,14 +1,15 @@
 #include "LogView.h"
 
+#include "PaintDc.h"
 #include "WideText.h"
-#include "WindowObject.h"
+#include "base/ErrorReportText.h"
 #include "core/log/LogTextInView.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <stdexcept>
-#include <string>
+#include <utility>
 #include <windowsx.h>
 
 namespace vorlo {
@@ -25,7 +26,7 @@ int ToBar(std::ptrdiff_t line) {
   return int(std::clamp<std::ptrdiff_t>(line, 0, INT_MAX));
 }
 
-bool KeyDown(int key) {
+bool KeyIsDown(int key) {
   return GetKeyState(key) < 0;
 }
 
@@ -42,13 +43,13 @@ std::wstring WithCrLf(std::u16string_view text) {
 
 } // namespace
 
-LogView::LogView(HWND parent, int id, HFONT font, int margin)
-    : font_(font), margin_(margin), measure_(CreateCompatibleDC(nullptr)) {
+LogView::LogView(HWND parent, int id, HFONT font, int margin, std::u16string errorTitle)
+    : errorTitle_(std::move(errorTitle)), font_(font), margin_(margin) {
   static const ATOM registered = [] {
     WNDCLASSEXW type{};
     type.cbSize = sizeof type;
     type.style = CS_DBLCLKS;
-    type.lpfnWndProc = &LogView::Procedure;
+    type.lpfnWndProc = &GuardedProcedure<LogView, &LogView::window_>;
     type.hInstance = GetModuleHandleW(nullptr);
     type.hCursor = LoadCursorW(nullptr, IDC_IBEAM);
     type.lpszClassName = kClassName;
@@ -59,22 +60,16 @@ LogView::LogView(HWND parent, int id, HFONT font, int margin)
                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPSIBLINGS, 0, 0, 0, 0,
                     parent, HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), this);
   }
-  if (!window_) {
-    DeleteDC(measure_);
-    throw std::runtime_error("The log view cannot be created");
-  }
+  if (!window_) throw std::runtime_error("The log view cannot be created");
   SetFont(font, margin);
 }
 
 LogView::~LogView() {
   if (window_) DestroyWindow(window_);
-  DeleteDC(measure_);
 }
 
 void LogView::AppendLines(std::string_view utf8) {
-  log_.lines.Append(utf8);
-  log_.selection.LinesAppended();
-  top_ = log_.layout.LastTop();
+  log_.AppendLines(utf8);
   // Drawing the bar costs milliseconds under some systems: a run's pieces of
   // log come faster than the view paints, and the bar is brought up to date
   // once for all of them when it does.
@@ -85,25 +80,18 @@ void LogView::AppendLines(std::string_view utf8) {
 void LogView::SetFont(HFONT font, int margin) {
   font_ = font;
   margin_ = margin;
-  SelectObject(measure_, font_);
+  measureFont_.reset();
+  measureFont_.emplace(measure_.Get(), font_);
   TEXTMETRICW metrics{};
-  GetTextMetricsW(measure_, &metrics);
+  GetTextMetricsW(measure_.Get(), &metrics);
   lineHeight_ = std::max(1, int(metrics.tmHeight + metrics.tmExternalLeading));
   Resized();
 }
 
 void LogView::Clear() {
-  log_.lines.Clear();
-  log_.selection.LogCleared();
-  top_ = 0;
+  log_.Clear();
   UpdateScrollBar();
   InvalidateRect(window_, nullptr, TRUE);
-}
-
-LRESULT CALLBACK LogView::Procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  LogView* view = WindowObject(window, message, l, &LogView::window_);
-  if (!view) return DefWindowProcW(window, message, w, l);
-  return view->Receive(message, w, l);
 }
 
 LRESULT LogView::Receive(UINT message, WPARAM w, LPARAM l) {
@@ -126,13 +114,22 @@ LRESULT LogView::Receive(UINT message, WPARAM w, LPARAM l) {
     KeyDown(w);
     return 0;
   case WM_LBUTTONDOWN:
-  case WM_LBUTTONDBLCLK:
+  case WM_LBUTTONDBLCLK: {
     SetFocus(window_);
     SetCapture(window_);
-    MouseAt(l, (w & MK_SHIFT) != 0);
+    const RECT area = TextArea();
+    const std::ptrdiff_t top = log_.Top();
+    log_.Press(GET_X_LPARAM(l) - area.left, GET_Y_LPARAM(l) - area.top, (w & MK_SHIFT) != 0);
+    CaretMoved(top);
     return 0;
+  }
   case WM_MOUSEMOVE:
-    if (GetCapture() == window_ && (w & MK_LBUTTON)) MouseAt(l, true);
+    if (GetCapture() == window_ && (w & MK_LBUTTON)) {
+      const RECT area = TextArea();
+      const std::ptrdiff_t top = log_.Top();
+      log_.Drag(GET_X_LPARAM(l) - area.left, GET_Y_LPARAM(l) - area.top);
+      CaretMoved(top);
+    }
     return 0;
   case WM_LBUTTONUP:
     if (GetCapture() == window_) ReleaseCapture();
@@ -140,10 +137,8 @@ LRESULT LogView::Receive(UINT message, WPARAM w, LPARAM l) {
   case WM_MOUSEWHEEL: {
     UINT perNotch = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &perNotch, 0);
-    wheelRest_ += GET_WHEEL_DELTA_WPARAM(w) * int(std::min<UINT>(perNotch, 100));
-    const int lines = wheelRest_ / WHEEL_DELTA;
-    wheelRest_ -= lines * WHEEL_DELTA;
-    ScrollTo(top_ - lines);
+    // A page a notch comes as UINT_MAX.
+    Scrolled(log_.Wheel(GET_WHEEL_DELTA_WPARAM(w), int(std::min<UINT>(perNotch, 100))));
     return 0;
   }
   case WM_VSCROLL:
@@ -165,12 +160,22 @@ LRESULT LogView::Receive(UINT message, WPARAM w, LPARAM l) {
   }
 }
 
+void LogView::ReportEscaped(const std::u16string& message) {
+  Report(ErrorReportText(message));
+}
+
+// Over the top-level window, as the window's own reports are.
+void LogView::Report(const std::u16string& text) {
+  MessageBoxW(GetAncestor(window_, GA_ROOT), WideFromUtf16(text).c_str(),
+              WideFromUtf16(errorTitle_).c_str(), MB_OK | MB_ICONSTOP);
+}
+
 // The text on its own: measuring it within a longer text would lay out all of
 // that for every prefix.
 int LogView::Advance(std::u16string_view text) const {
   SIZE size{};
-  GetTextExtentPoint32W(measure_, reinterpret_cast<const wchar_t*>(text.data()), int(text.size()),
-                        &size);
+  GetTextExtentPoint32W(measure_.Get(), reinterpret_cast<const wchar_t*>(text.data()),
+                        int(text.size()), &size);
   return int(size.cx);
 }
 
@@ -187,124 +192,102 @@ RECT LogView::TextArea() const {
 // during a run, and drawn in place it would flicker.
 void LogView::Paint() {
   if (scrollBarStale_) UpdateScrollBar();
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window_, &paint);
+  const PaintDc dc(window_);
+  const RECT& dirty = dc.Area();
   RECT client{};
   GetClientRect(window_, &client);
-  HDC buffer = CreateCompatibleDC(dc);
-  HBITMAP picture =
-      CreateCompatibleBitmap(dc, std::max(1, int(client.right)), std::max(1, int(client.bottom)));
+  const MemoryDc buffer(dc.Get());
+  const UniqueBitmap picture(CreateCompatibleBitmap(dc.Get(), std::max(1, int(client.right)),
+                                                    std::max(1, int(client.bottom))));
   if (buffer && picture) {
-    const HGDIOBJ oldPicture = SelectObject(buffer, picture);
-    Draw(buffer, paint.rcPaint);
-    BitBlt(dc, paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right - paint.rcPaint.left,
-           paint.rcPaint.bottom - paint.rcPaint.top, buffer, paint.rcPaint.left, paint.rcPaint.top,
-           SRCCOPY);
-    SelectObject(buffer, oldPicture);
+    const SelectedObject selected(buffer.Get(), picture.Get());
+    Draw(buffer.Get(), dirty);
+    BitBlt(dc.Get(), dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top,
+           buffer.Get(), dirty.left, dirty.top, SRCCOPY);
   } else {
-    Draw(dc, paint.rcPaint);
+    Draw(dc.Get(), dirty);
   }
-  if (picture) DeleteObject(picture);
-  if (buffer) DeleteDC(buffer);
-  EndPaint(window_, &paint);
 }
 
 void LogView::Draw(HDC dc, const RECT& paint) {
   FillRect(dc, &paint, GetSysColorBrush(COLOR_WINDOW));
   const RECT area = TextArea();
   RECT dirty{};
-  if (IntersectRect(&dirty, &paint, &area)) {
-    const HGDIOBJ oldFont = SelectObject(dc, font_);
-    SetBkMode(dc, TRANSPARENT);
-    // The lines on the rows that need painting.
-    const std::ptrdiff_t first = top_ + (dirty.top - area.top) / lineHeight_;
-    const std::ptrdiff_t last =
-        std::min(top_ + (dirty.bottom - 1 - area.top) / lineHeight_, log_.lines.LineCount() - 1);
-    const LogLayout& layout = log_.layout;
-    const LogSelection& selection = log_.selection;
-    const auto [from, to] = selection.Range();
-    for (std::ptrdiff_t line = first; line <= last; ++line) {
-      const std::u16string shown = layout.Shown(line);
-      const auto* text = reinterpret_cast<const wchar_t*>(shown.data());
-      const int y = area.top + int(line - top_) * lineHeight_;
-      const RECT row{area.left, y, area.right, y + lineHeight_};
-      SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-      ExtTextOutW(dc, area.left, y, ETO_CLIPPED, &row, text, UINT(shown.size()), nullptr);
-      if (!selection.HasSelection() || line < from.line || line > to.line) continue;
-      const int left = layout.Advance(shown, line == from.line ? from.column : 0);
-      // A selected line break shows as a space's width past the line's end.
-      const int right = line == to.line
-                            ? layout.Advance(shown, to.column)
-                            : layout.Advance(shown, std::ptrdiff_t(shown.size())) + Advance(u" ");
-      RECT selected{area.left + left, y, std::min(area.left + right, area.right), y + lineHeight_};
-      FillRect(dc, &selected, GetSysColorBrush(COLOR_HIGHLIGHT));
-      SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
-      ExtTextOutW(dc, area.left, y, ETO_CLIPPED, &selected, text, UINT(shown.size()), nullptr);
-    }
-    const LogPosition caret = selection.Caret();
-    if (GetFocus() == window_ && caret.line >= top_ && caret.line - top_ < layout.RowsInView()) {
-      const int x = area.left + layout.X(caret);
-      const int y = area.top + int(caret.line - top_) * lineHeight_;
-      RECT bar{x, y, x + 1, std::min(y + lineHeight_, int(area.bottom))};
-      FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
-    }
-    SelectObject(dc, oldFont);
+  if (!IntersectRect(&dirty, &paint, &area)) return;
+  const SelectedObject font(dc, font_);
+  SetBkMode(dc, TRANSPARENT);
+  const LogPaint shown = log_.Paint(dirty.top - area.top, dirty.bottom - area.top);
+  for (const LogRow& row : shown.rows) {
+    const auto* text = reinterpret_cast<const wchar_t*>(row.text.data());
+    const int y = area.top + row.y;
+    const RECT line{area.left, y, area.right, y + lineHeight_};
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    ExtTextOutW(dc, area.left, y, ETO_CLIPPED, &line, text, UINT(row.text.size()), nullptr);
+    if (!row.selected) continue;
+    // FillRect draws past the text area where ExtTextOutW clips.
+    RECT selected{area.left + row.selected->left, y,
+                  std::min(area.left + row.selected->right, area.right), y + lineHeight_};
+    FillRect(dc, &selected, GetSysColorBrush(COLOR_HIGHLIGHT));
+    SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+    ExtTextOutW(dc, area.left, y, ETO_CLIPPED, &selected, text, UINT(row.text.size()), nullptr);
+  }
+  // This face shows the caret on whole rows only.
+  if (GetFocus() == window_ && shown.caret && shown.caret->y / lineHeight_ < log_.RowsInView()) {
+    const LogBox& caret = *shown.caret;
+    const int x = area.left + caret.x;
+    const int y = area.top + caret.y;
+    RECT bar{x, y, x + caret.width, std::min(y + caret.height, int(area.bottom))};
+    FillRect(dc, &bar, GetSysColorBrush(COLOR_WINDOWTEXT));
   }
 }
 
 void LogView::KeyDown(WPARAM key) {
-  const bool control = vorlo::KeyDown(VK_CONTROL);
-  const bool extend = vorlo::KeyDown(VK_SHIFT);
-  if (control && key == 'C') {
-    Copy();
-    return;
-  }
-  if (control && key == 'A') {
-    SelectAll();
-    return;
-  }
-  CaretMove move;
+  LogKey logKey;
   switch (key) {
   case VK_LEFT:
-    move = CaretMove::PreviousChar;
+    logKey = LogKey::Left;
     break;
   case VK_RIGHT:
-    move = CaretMove::NextChar;
+    logKey = LogKey::Right;
     break;
   case VK_UP:
-    move = CaretMove::PreviousLine;
+    logKey = LogKey::Up;
     break;
   case VK_DOWN:
-    move = CaretMove::NextLine;
+    logKey = LogKey::Down;
     break;
   case VK_PRIOR:
-    move = CaretMove::PreviousPage;
+    logKey = LogKey::PageUp;
     break;
   case VK_NEXT:
-    move = CaretMove::NextPage;
+    logKey = LogKey::PageDown;
     break;
   case VK_HOME:
-    move = control ? CaretMove::StartOfLog : CaretMove::StartOfLine;
+    logKey = LogKey::Home;
     break;
   case VK_END:
-    move = control ? CaretMove::EndOfLog : CaretMove::EndOfLine;
+    logKey = LogKey::End;
+    break;
+  case 'A':
+    logKey = LogKey::A;
+    break;
+  case 'C':
+    logKey = LogKey::C;
     break;
   default:
     return;
   }
-  // Paging moves the view with the caret, as in a text box.
-  if (move == CaretMove::NextPage) ScrollTo(top_ + log_.layout.RowsInView());
-  if (move == CaretMove::PreviousPage) ScrollTo(top_ - log_.layout.RowsInView());
-  log_.selection.Move(move, extend);
-  CaretMoved();
-}
-
-void LogView::MouseAt(LPARAM point, bool extend) {
-  const RECT area = TextArea();
-  log_.selection.MoveTo(
-      log_.layout.PositionAt(top_, GET_X_LPARAM(point) - area.left, GET_Y_LPARAM(point) - area.top),
-      extend);
-  CaretMoved();
+  const std::ptrdiff_t top = log_.Top();
+  switch (log_.Key(logKey, KeyIsDown(VK_SHIFT), KeyIsDown(VK_CONTROL))) {
+  case LogKeyOutcome::Copy:
+    Copy();
+    break;
+  case LogKeyOutcome::Handled:
+    CaretMoved(top);
+    break;
+  case LogKeyOutcome::Ignored:
+    break;
+  }
 }
 
 void LogView::ShowContextMenu(LPARAM screenPoint) {
@@ -316,7 +299,7 @@ void LogView::ShowContextMenu(LPARAM screenPoint) {
     ClientToScreen(window_, &at);
   }
   HMENU menu = CreatePopupMenu();
-  AppendMenuW(menu, MF_STRING | (log_.selection.HasSelection() ? 0 : MF_GRAYED), kCopyCommand,
+  AppendMenuW(menu, MF_STRING | (log_.Log().selection.HasSelection() ? 0 : MF_GRAYED), kCopyCommand,
               L"&Copy\tCtrl+C");
   AppendMenuW(menu, MF_STRING, kSelectAllCommand, L"Select &All\tCtrl+A");
   const UINT chosen =
@@ -327,25 +310,24 @@ void LogView::ShowContextMenu(LPARAM screenPoint) {
 }
 
 void LogView::Scroll(WPARAM request) {
-  const int rows = log_.layout.RowsInView();
   switch (LOWORD(request)) {
   case SB_LINEUP:
-    ScrollTo(top_ - 1);
+    Scrolled(log_.Scroll(LogScroll::LineUp));
     break;
   case SB_LINEDOWN:
-    ScrollTo(top_ + 1);
+    Scrolled(log_.Scroll(LogScroll::LineDown));
     break;
   case SB_PAGEUP:
-    ScrollTo(top_ - rows);
+    Scrolled(log_.Scroll(LogScroll::PageUp));
     break;
   case SB_PAGEDOWN:
-    ScrollTo(top_ + rows);
+    Scrolled(log_.Scroll(LogScroll::PageDown));
     break;
   case SB_TOP:
-    ScrollTo(0);
+    Scrolled(log_.Scroll(LogScroll::Top));
     break;
   case SB_BOTTOM:
-    ScrollTo(log_.layout.LastTop());
+    Scrolled(log_.Scroll(LogScroll::Bottom));
     break;
   case SB_THUMBTRACK:
   case SB_THUMBPOSITION: {
@@ -354,7 +336,7 @@ void LogView::Scroll(WPARAM request) {
     bar.cbSize = sizeof bar;
     bar.fMask = SIF_TRACKPOS;
     GetScrollInfo(window_, SB_VERT, &bar);
-    ScrollTo(bar.nTrackPos);
+    Scrolled(log_.ScrollTo(bar.nTrackPos));
     break;
   }
   default:
@@ -362,19 +344,15 @@ void LogView::Scroll(WPARAM request) {
   }
 }
 
-void LogView::ScrollTo(std::ptrdiff_t top) {
-  top = std::clamp<std::ptrdiff_t>(top, 0, log_.layout.LastTop());
-  if (top == top_) return;
-  top_ = top;
+void LogView::Scrolled(bool moved) {
+  if (!moved) return;
   UpdateScrollBar();
   InvalidateRect(window_, nullptr, TRUE);
 }
 
 void LogView::Resized() {
-  const bool atEnd = top_ == log_.layout.LastTop();
   const RECT area = TextArea();
-  log_.layout.SetViewSize(area.right - area.left, area.bottom - area.top);
-  top_ = atEnd ? log_.layout.LastTop() : std::min(top_, log_.layout.LastTop());
+  log_.SetViewSize(area.right - area.left, area.bottom - area.top);
   UpdateScrollBar();
   InvalidateRect(window_, nullptr, TRUE);
 }
@@ -382,33 +360,30 @@ void LogView::Resized() {
 // The bar's position is the first line in view; a page is the rows in view.
 void LogView::UpdateScrollBar() {
   scrollBarStale_ = false;
-  const int rows = log_.layout.RowsInView();
+  const int rows = log_.RowsInView();
   SCROLLINFO bar{};
   bar.cbSize = sizeof bar;
   bar.fMask = SIF_ALL | SIF_DISABLENOSCROLL;
   bar.nPage = UINT(rows);
-  bar.nMax = int(std::min<long long>(INT_MAX, (long long)ToBar(log_.layout.LastTop()) + rows - 1));
-  bar.nPos = ToBar(top_);
+  bar.nMax = int(std::min<long long>(INT_MAX, (long long)ToBar(log_.LastTop()) + rows - 1));
+  bar.nPos = ToBar(log_.Top());
   SetScrollInfo(window_, SB_VERT, &bar, TRUE);
 }
 
-void LogView::CaretMoved() {
-  const std::ptrdiff_t top = log_.layout.TopShowing(top_, log_.selection.Caret().line);
-  if (top != top_) {
-    top_ = top;
-    UpdateScrollBar();
-  }
+// topBefore is the first line in view before the caret moved.
+void LogView::CaretMoved(std::ptrdiff_t topBefore) {
+  if (log_.Top() != topBefore) UpdateScrollBar();
   InvalidateRect(window_, nullptr, TRUE);
 }
 
 void LogView::SelectAll() {
-  log_.selection.SelectAll();
+  log_.SelectAll();
   InvalidateRect(window_, nullptr, TRUE);
 }
 
-void LogView::Copy() const {
-  if (!log_.selection.HasSelection()) return;
-  const std::wstring text = WithCrLf(FromUtf8(log_.selection.SelectedText()));
+void LogView::Copy() {
+  if (!log_.Log().selection.HasSelection()) return;
+  const std::wstring text = WithCrLf(FromUtf8(log_.Log().selection.SelectedText()));
   const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
   HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
   if (!memory) return;
@@ -425,7 +400,8 @@ void LogView::Copy() const {
 // As WM_GETTEXT and WM_GETTEXTLENGTH answer: the length without the ending
 // zero, and the text cut to fit capacity with it.
 LRESULT LogView::TextInView(WPARAM capacity, wchar_t* buffer) const {
-  const std::wstring text = WithCrLf(LogTextInView(log_.lines, log_.layout, top_).Text());
+  const std::wstring text =
+      WithCrLf(LogTextInView(log_.Log().lines, log_.Log().layout, log_.Top()).Text());
   if (!buffer) return LRESULT(text.size());
   if (capacity == 0) return 0;
   const size_t copied = std::min(text.size(), size_t(capacity) - 1);

@@ -1,12 +1,16 @@
 // A read-only log that may grow to millions of lines, as a Win32 control over
-// the log's core: only the lines in view are decoded and drawn, the scroll bar
-// counts lines, and WM_GETTEXT answers with the lines in view.
+// the log's controller: only the lines in view are decoded and drawn, the
+// scroll bar counts lines, and WM_GETTEXT answers with the lines in view.
 #pragma once
 
-#include "core/log/LogModel.h"
+#include "GdiObject.h"
+#include "WindowObject.h"
+#include "core/log/LogController.h"
 #include "core/log/TextMeasure.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <windows.h>
 
@@ -15,8 +19,9 @@ namespace vorlo {
 class LogView final : private TextMeasure {
 public:
   // font must outlive the view, or its replacement by SetFont. The parent
-  // places the view.
-  LogView(HWND parent, int id, HFONT font, int margin);
+  // places the view. errorTitle captions the message boxes the view shows
+  // over its top-level window.
+  LogView(HWND parent, int id, HFONT font, int margin, std::u16string errorTitle);
   ~LogView();
   LogView(const LogView&) = delete;
   LogView& operator=(const LogView&) = delete;
@@ -31,8 +36,11 @@ public:
   void SetFont(HFONT font, int margin);
 
 private:
-  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  template <class T, HWND T::*handle>
+  friend LRESULT CALLBACK GuardedProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT Receive(UINT message, WPARAM w, LPARAM l);
+  void ReportEscaped(const std::u16string& message);
+  void Report(const std::u16string& text);
 
   int Advance(std::u16string_view text) const override;
   int LineHeight() const override { return lineHeight_; }
@@ -41,26 +49,27 @@ private:
   void Paint();
   void Draw(HDC dc, const RECT& paint);
   void KeyDown(WPARAM key);
-  void MouseAt(LPARAM point, bool extend);
   void ShowContextMenu(LPARAM screenPoint);
   void Scroll(WPARAM request);
-  void ScrollTo(std::ptrdiff_t top);
+  // After a scroll: where the view moved, the bar and the picture follow.
+  void Scrolled(bool moved);
   void Resized();
   void UpdateScrollBar();
-  void CaretMoved();
+  void CaretMoved(std::ptrdiff_t topBefore);
   void SelectAll();
-  void Copy() const;
+  void Copy();
   LRESULT TextInView(WPARAM capacity, wchar_t* buffer) const;
 
   HWND window_ = nullptr;
+  std::u16string errorTitle_;
   HFONT font_;
   int margin_;
   // Measures in the log's font without a window's device context.
-  HDC measure_;
+  MemoryDc measure_{nullptr};
+  // The font selected into measure_, taken out again before it goes.
+  std::optional<SelectedObject> measureFont_;
   int lineHeight_ = 1;
-  LogModel log_{*this};
-  std::ptrdiff_t top_ = 0;      // the first line in view
-  int wheelRest_ = 0;           // wheel turns too small for a line yet
+  LogController log_{*this};
   bool scrollBarStale_ = false; // lines came since the bar was set
 };
 

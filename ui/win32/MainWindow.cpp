@@ -196,8 +196,8 @@ void MainWindow::CreateControls() {
   if (!progressBar_) throw std::runtime_error("The window's controls cannot be created");
   SendMessageW(progressBar_, PBM_SETRANGE32, 0, 1000);
 
-  logView_ =
-      std::make_unique<vorlo::LogView>(window_, vorlo::kLogView, logFont_, layout_.logMargin);
+  logView_ = std::make_unique<vorlo::LogView>(window_, vorlo::kLogView, logFont_, layout_.logMargin,
+                                              title_);
 
   openButton_ =
       AddControl(L"BUTTON", L"Open ZTQ File...", WS_TABSTOP | BS_PUSHBUTTON, vorlo::kOpenButton);
