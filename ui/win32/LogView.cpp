@@ -1,6 +1,8 @@
 #include "LogView.h"
 
+#include "GlobalMemory.h"
 #include "PaintDc.h"
+#include "SystemMessage.h"
 #include "WideText.h"
 #include "base/ErrorReportText.h"
 #include "core/log/LogTextInView.h"
@@ -381,20 +383,50 @@ void LogView::SelectAll() {
   InvalidateRect(window_, nullptr, TRUE);
 }
 
+// Written straight into the clipboard's memory, measured first: a copy of a
+// large log made whole beforehand would take several times its size. A copy
+// that fails says so and leaves the clipboard as it was.
 void LogView::Copy() {
-  if (!log_.Log().selection.HasSelection()) return;
-  const std::wstring text = WithCrLf(FromUtf8(log_.Log().selection.SelectedText()));
-  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (!memory) return;
-  std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-  GlobalUnlock(memory);
-  if (OpenClipboard(window_)) {
-    EmptyClipboard();
-    if (SetClipboardData(CF_UNICODETEXT, memory)) memory = nullptr;
-    CloseClipboard();
+  const LogSelection& selection = log_.Log().selection;
+  if (!selection.HasSelection()) return;
+  size_t units = 1; // the ending zero
+  selection.ForEachSelectedLine([&units](std::u16string_view text, bool lineBreak) {
+    units += text.size() + (lineBreak ? 2 : 0);
+  });
+  GlobalMemory memory(units * sizeof(wchar_t));
+  if (!memory) {
+    Report(SystemMessage(GetLastError()));
+    return;
   }
-  if (memory) GlobalFree(memory);
+  {
+    const GlobalLockScope locked(memory.Get());
+    if (!locked.Get()) {
+      Report(SystemMessage(GetLastError()));
+      return;
+    }
+    auto* out = static_cast<wchar_t*>(locked.Get());
+    selection.ForEachSelectedLine([&out](std::u16string_view text, bool lineBreak) {
+      out = std::copy(text.begin(), text.end(), out);
+      if (lineBreak) {
+        *out++ = L'\r';
+        *out++ = L'\n';
+      }
+    });
+    *out = L'\0';
+  }
+  if (!OpenClipboard(window_)) {
+    Report(SystemMessage(GetLastError()));
+    return;
+  }
+  EmptyClipboard();
+  const bool taken = SetClipboardData(CF_UNICODETEXT, memory.Get()) != nullptr;
+  const DWORD error = GetLastError();
+  CloseClipboard();
+  if (taken) {
+    memory.Release();
+  } else {
+    Report(SystemMessage(error));
+  }
 }
 
 // As WM_GETTEXT and WM_GETTEXTLENGTH answer: the length without the ending
