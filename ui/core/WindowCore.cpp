@@ -1,17 +1,12 @@
 #include "core/WindowCore.h"
 
+#include "core/WindowLook.h"
+
 #include <algorithm>
 #include <utility>
 #include <variant>
 
 namespace vorlo {
-
-namespace {
-
-constexpr std::string_view kOpenCaption = "Open ZTQ File...";
-constexpr std::string_view kCancelCaption = "Cancel";
-
-} // namespace
 
 WindowCore::WindowCore(WindowView& view, MailDispatcher& dispatcher, FixFunction fix,
                        std::u16string errorTitle)
@@ -67,7 +62,7 @@ void WindowCore::StartNext() {
   queued_.pop_front();
   // The mode is taken now: one chosen during the run is for the next.
   run_.Start(std::move(path), *mode_);
-  view_.SetButtonCaption(kCancelCaption);
+  view_.SetButtonCaption(kLook.cancelCaption);
   progressVisible_ = false;
   progress_.reset();
   view_.StartTimer(kProgressDelay);
@@ -109,7 +104,7 @@ void WindowCore::Ended(RunOutcome outcome) {
   view_.StopTimer();
   progressVisible_ = false;
   view_.ShowProgress({});
-  view_.SetButtonCaption(kOpenCaption);
+  view_.SetButtonCaption(kLook.openCaption);
   if (const auto* counts = std::get_if<RunCounts>(&outcome)) {
     lastCounts_ = *counts;
   } else {

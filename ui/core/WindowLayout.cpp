@@ -1,27 +1,45 @@
 #include "WindowLayout.h"
 
-#include <initializer_list>
+#include <algorithm>
 
 namespace vorlo {
 
 namespace {
 
 constexpr int kDesignDpi = 96;
+constexpr int kModeCount = int(kModes.size());
 
-constexpr WindowLayout kDesign{
-    .client = {0, 0, 524, 544},
-    .inputNameLabel = {134, 14, 75, 13},
-    .outputNameLabel = {128, 42, 83, 13},
-    .openButton = {8, 9, 105, 51},
-    .modeGroup = {430, 3, 86, 57},
-    .modeItems = {{438, 18, 74, 19}, {438, 37, 74, 19}},
-    .inputNameField = {217, 12, 207, 19},
-    .outputNameField = {217, 40, 207, 19},
-    .logView = {8, 66, 510, 470},
-    .progressBar = {9, 66 + 470 - 6, 510 - 2, 5},
-    .fontPixels = 11,
-    .logMargin = 4,
-};
+// At 96 DPI.
+WindowLayout Design() {
+  constexpr Box kOpenButton = {8, 9, 105, 51};
+  // The group's contents: a row of 19 pixels a mode, under its caption and
+  // above its frame.
+  constexpr int kItemHeight = 19;
+  constexpr int kGroupTop = 3;
+  constexpr int kCaptionHeight = 15;
+  constexpr int kGroupBelowItems = 4;
+  constexpr int kLogHeight = 470;
+  constexpr int kMargin = 8;
+
+  WindowLayout design;
+  design.inputNameLabel = {134, 14, 75, 13};
+  design.outputNameLabel = {128, 42, 83, 13};
+  design.openButton = kOpenButton;
+  design.inputNameField = {217, 12, 207, 19};
+  design.outputNameField = {217, 40, 207, 19};
+  design.fontPixels = 11;
+  design.logMargin = 4;
+  const int itemsTop = kGroupTop + kCaptionHeight;
+  design.modeItems = ModeItemsIn({438, itemsTop, 74, kItemHeight * kModeCount});
+  const int groupBottom = design.modeItems.back().Bottom() + kGroupBelowItems;
+  design.modeGroup = {430, kGroupTop, 86, groupBottom - kGroupTop};
+  const int logTop = std::max(kOpenButton.Bottom(), groupBottom) + 6;
+  design.logView = {kMargin, logTop, 510, kLogHeight};
+  // Over the log's bottom edge, inside its frame.
+  design.progressBar = {kMargin + 1, logTop + kLogHeight - 6, 510 - 2, 5};
+  design.client = {0, 0, 524, design.logView.Bottom() + kMargin};
+  return design;
+}
 
 // Halves round up: every value is positive.
 int Scale(int value, int dpi) {
@@ -37,16 +55,27 @@ Box Scale(const Box& box, int dpi) {
 
 } // namespace
 
+std::array<Box, kModes.size()> ModeItemsIn(const Box& column) {
+  std::array<Box, kModes.size()> items;
+  const int height = column.height / kModeCount;
+  int top = column.top + column.height % kModeCount / 2;
+  for (Box& item : items) {
+    item = {column.left, top, column.width, height};
+    top += height;
+  }
+  return items;
+}
+
 WindowLayout LayoutAt(int dpi) {
-  WindowLayout layout = kDesign;
-  for (Box* box :
-       {&layout.client, &layout.inputNameLabel, &layout.outputNameLabel, &layout.openButton,
-        &layout.modeGroup, &layout.modeItems[0], &layout.modeItems[1], &layout.inputNameField,
-        &layout.outputNameField, &layout.logView, &layout.progressBar}) {
+  WindowLayout layout = Design();
+  for (Box* box : {&layout.client, &layout.inputNameLabel, &layout.outputNameLabel,
+                   &layout.openButton, &layout.modeGroup, &layout.inputNameField,
+                   &layout.outputNameField, &layout.logView, &layout.progressBar}) {
     *box = Scale(*box, dpi);
   }
-  layout.fontPixels = Scale(kDesign.fontPixels, dpi);
-  layout.logMargin = Scale(kDesign.logMargin, dpi);
+  for (Box& item : layout.modeItems) item = Scale(item, dpi);
+  layout.fontPixels = Scale(layout.fontPixels, dpi);
+  layout.logMargin = Scale(layout.logMargin, dpi);
   return layout;
 }
 

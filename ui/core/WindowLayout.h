@@ -2,6 +2,10 @@
 // fonts' size, designed at 96 DPI and scaled for sharper screens.
 #pragma once
 
+#include "run/Modes.h"
+
+#include <array>
+
 namespace vorlo {
 
 struct Box {
@@ -10,8 +14,8 @@ struct Box {
   int width = 0;
   int height = 0;
 
-  int Right() const { return left + width; }
-  int Bottom() const { return top + height; }
+  constexpr int Right() const { return left + width; }
+  constexpr int Bottom() const { return top + height; }
   bool operator==(const Box&) const = default;
 };
 
@@ -21,8 +25,9 @@ struct WindowLayout {
   Box outputNameLabel;
   Box openButton;
   Box modeGroup;
-  // One column inside the group's frame, below its caption.
-  Box modeItems[2];
+  // One a mode, in kModes' order: a column inside the group's frame, below
+  // its caption.
+  std::array<Box, kModes.size()> modeItems;
   Box inputNameField;
   Box outputNameField;
   Box logView;
@@ -36,6 +41,14 @@ struct WindowLayout {
 
 // The layout at dpi dots per inch: every edge and size scaled by dpi / 96 and
 // rounded to the nearest pixel, so that boxes that meet at 96 DPI still meet.
+// The mode group grows by an item for each mode beyond two, and the log and
+// the window below it with it.
 WindowLayout LayoutAt(int dpi);
+
+// The mode items in a column filling column, one row each, of equal height;
+// the pixels left over are split above and below them. The group's contents
+// at 96 DPI give the layout's; a toolkit that sets its groups' contents
+// deeper gives its own.
+std::array<Box, kModes.size()> ModeItemsIn(const Box& column);
 
 } // namespace vorlo

@@ -5,6 +5,7 @@
 #include "RadioGroup.h"
 #include "core/ApplicationTitle.h"
 #include "core/WindowLayout.h"
+#include "core/WindowLook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,6 +38,10 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+QColor ToColor(const vorlo::Colour& colour) {
+  return {colour.red, colour.green, colour.blue};
+}
+
 // A face by name, or the closest installed one of its kind where it is
 // missing; sizes are in pixels, as the layout is.
 QFont PixelFont(const QString& family, QFont::StyleHint kind, int pixels) {
@@ -46,11 +51,10 @@ QFont PixelFont(const QString& family, QFont::StyleHint kind, int pixels) {
   return font;
 }
 
-// The log's face: Consolas where it is installed, otherwise the system's
-// fixed face. Whether a face is fixed is judged by its advances, since some
-// fixed faces do not say they are.
+// The log's face where it is installed, otherwise the system's fixed face. Whether a face is fixed
+// is judged by its advances, since some fixed faces do not say they are.
 QFont LogFont() {
-  QFont font = PixelFont(u"Consolas"_qs, QFont::Monospace, kLayout.fontPixels);
+  QFont font = PixelFont(FromUtf8(vorlo::kLook.logFace), QFont::Monospace, kLayout.fontPixels);
   const QFontMetrics metrics(font);
   const int advance = metrics.horizontalAdvance(u'i');
   for (const QChar c : u"W0."_qs) {
@@ -74,7 +78,8 @@ QStringList LocalFiles(const QMimeData* dragged) {
 }
 
 // A caption at place, widened to the left where the installed face needs more
-// room than Tahoma: it still ends just before its name field and shows whole.
+// room than the one asked for: it still ends just before its name field and
+// shows whole.
 QLabel* NameLabel(const QString& caption, QRect place, QWidget* form) {
   auto* label = new QLabel(caption, form);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -90,13 +95,13 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
     : QWidget(parent),
       core_(*this, *this, std::move(fix),
             vorlo::ApplicationTitle(QApplication::applicationFilePath().toStdU16String())) {
-  setWindowTitle(u"Vorlo ZTQ File fixer. v.1.2"_qs);
+  setWindowTitle(FromUtf8(vorlo::kLook.caption));
   setWindowIcon(QIcon(u":/VorloFix-32.png"_qs));
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, QColor(239, 239, 211));
+  colours.setColor(QPalette::Window, ToColor(vorlo::kLook.background));
   setPalette(colours);
   setAutoFillBackground(true);
-  setFont(PixelFont(u"Tahoma"_qs, QFont::SansSerif, kLayout.fontPixels));
+  setFont(PixelFont(FromUtf8(vorlo::kLook.formFace), QFont::SansSerif, kLayout.fontPixels));
 
   // A fixed size is the only way to keep window managers from resizing a
   // window; asking for the maximize button explicitly keeps it where the
@@ -116,24 +121,29 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
   }
   setAcceptDrops(true);
 
-  NameLabel(u"Input Filename:"_qs, ToRect(kLayout.inputNameLabel), this)
+  NameLabel(FromUtf8(vorlo::kLook.inputNameLabel), ToRect(kLayout.inputNameLabel), this)
       ->setObjectName(u"inputNameLabel"_qs);
-  NameLabel(u"Output Filename:"_qs, ToRect(kLayout.outputNameLabel), this)
+  NameLabel(FromUtf8(vorlo::kLook.outputNameLabel), ToRect(kLayout.outputNameLabel), this)
       ->setObjectName(u"outputNameLabel"_qs);
 
-  openButton_ = new QPushButton(u"Open ZTQ File..."_qs, this);
+  openButton_ = new QPushButton(FromUtf8(vorlo::kLook.openCaption), this);
   openButton_->setObjectName(u"openButton"_qs);
   openButton_->setGeometry(ToRect(kLayout.openButton));
   openButton_->installEventFilter(this);
   connect(openButton_, &QPushButton::clicked, this, [this] { core_.OpenClicked(); });
 
-  QStringList tags;
-  for (const vorlo::Mode& mode : vorlo::kModes) {
-    tags.append(QString::fromLatin1(mode.tag.data(), qsizetype(mode.tag.size())));
-  }
-  modeGroup_ = new vorlo::RadioGroup(u"Mode Selector"_qs, tags, this);
+  QStringList items;
+  for (std::string_view item : vorlo::kLook.modeItems) items.append(FromUtf8(item));
+  modeGroup_ = new vorlo::RadioGroup(FromUtf8(vorlo::kLook.modeGroup), items, this);
   modeGroup_->setObjectName(u"modeGroup"_qs);
   modeGroup_->setGeometry(ToRect(kLayout.modeGroup));
+  // In the layout's column, under the caption as deep as the style sets it.
+  const QRect contents = modeGroup_->Contents();
+  const vorlo::Box& column = kLayout.modeItems.front();
+  const auto places = vorlo::ModeItemsIn(
+      {column.left - kLayout.modeGroup.left, contents.top(), column.width, contents.height()});
+  for (int i = 0; i < modeGroup_->ItemCount(); ++i)
+    modeGroup_->Item(i)->setGeometry(ToRect(places[size_t(i)]));
   modeGroup_->SetItemIndex(0);
   connect(modeGroup_, &vorlo::RadioGroup::Click, this,
           [this] { core_.ModeChosen(modeGroup_->ItemIndex()); });

@@ -19,24 +19,10 @@ void RadioGroup::SetItemIndex(int index) {
   items_.at(index)->setChecked(true);
 }
 
-void RadioGroup::resizeEvent(QResizeEvent* event) {
-  QGroupBox::resizeEvent(event);
-  ArrangeButtons();
-}
-
-// One column in the box's frame, its height shared evenly between the items,
-// whatever the style's own spacing: the box keeps its fixed size.
-void RadioGroup::ArrangeButtons() {
-  if (items_.isEmpty()) return;
+QRect RadioGroup::Contents() const {
   QStyleOptionGroupBox option;
   initStyleOption(&option);
-  const QRect inside =
-      style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
-  const int count = int(items_.size());
-  const int itemHeight = inside.height() / count;
-  const int top = inside.top() + inside.height() % count / 2;
-  for (int i = 0; i < count; ++i)
-    items_[i]->setGeometry(8, top + i * itemHeight, width() - 10, itemHeight);
+  return style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, this);
 }
 
 } // namespace vorlo

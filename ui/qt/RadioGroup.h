@@ -1,4 +1,5 @@
-// A captioned box of radio buttons of which one is selected, known by its index.
+// A captioned box of radio buttons of which one is selected, known by its
+// index; whoever makes it places the items.
 #pragma once
 
 #include <QButtonGroup>
@@ -22,16 +23,15 @@ public:
   QRadioButton* Item(int index) const { return items_.at(index); }
   int ItemCount() const { return int(items_.size()); }
 
+  // Where the items may go, in the box's coordinates: inside its frame, below
+  // its caption as the style draws them at the box's size and font.
+  QRect Contents() const;
+
 signals:
   // The user selected an item.
   void Click();
 
-protected:
-  void resizeEvent(QResizeEvent* event) override;
-
 private:
-  void ArrangeButtons();
-
   QButtonGroup buttons_;
   QList<QRadioButton*> items_;
 };

@@ -9,12 +9,12 @@ enum ControlId : int {
   kOutputNameLabel,
   kOpenButton,
   kModeGroup,
-  kModeKK,
-  kModeGK,
   kInputNameField,
   kOutputNameField,
   kLogView,
   kProgressBar,
+  // Then one a mode, in kModes' order.
+  kFirstModeItem,
 };
 
 } // namespace vorlo

@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "ControlId.h"
+#include "ControlPlaces.h"
 #include "OpenFileDialog.h"
 #include "WideText.h"
 #include "WindowObject.h"
@@ -8,6 +9,7 @@
 #include "base/Errors.h"
 #include "core/ApplicationTitle.h"
 #include "core/WindowLayout.h"
+#include "core/WindowLook.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -18,8 +20,8 @@
 namespace {
 
 constexpr wchar_t kClassName[] = L"VorloFixMainWindow";
-constexpr wchar_t kCaption[] = L"Vorlo ZTQ File fixer. v.1.2";
-constexpr COLORREF kBackground = RGB(239, 239, 211);
+constexpr COLORREF kBackground =
+    RGB(vorlo::kLook.background.red, vorlo::kLook.background.green, vorlo::kLook.background.blue);
 constexpr UINT kMailArrived = WM_APP + 1;
 constexpr UINT_PTR kTimerId = 1;
 // How often a window busy with a run's mail still shows it.
@@ -31,13 +33,19 @@ constexpr DWORD kExStyle = WS_EX_APPWINDOW | WS_EX_ACCEPTFILES;
 
 struct NameLabel {
   int id;
-  const wchar_t* caption;
+  std::string_view vorlo::WindowLook::*caption;
   vorlo::Box vorlo::WindowLayout::*box;
 };
 constexpr NameLabel kNameLabels[] = {
-    {vorlo::kInputNameLabel, L"Input Filename:", &vorlo::WindowLayout::inputNameLabel},
-    {vorlo::kOutputNameLabel, L"Output Filename:", &vorlo::WindowLayout::outputNameLabel},
+    {vorlo::kInputNameLabel, &vorlo::WindowLook::inputNameLabel,
+     &vorlo::WindowLayout::inputNameLabel},
+    {vorlo::kOutputNameLabel, &vorlo::WindowLook::outputNameLabel,
+     &vorlo::WindowLayout::outputNameLabel},
 };
+
+std::wstring Wide(std::string_view text) {
+  return vorlo::WideFromUtf8(text);
+}
 
 // The DPI the window is shown at. Before Windows 10 there is one for the
 // whole system.
@@ -100,11 +108,11 @@ void Place(HWND control, const vorlo::Box& box) {
 }
 
 // The width of text drawn in font.
-int TextWidth(HWND window, HFONT font, const wchar_t* text) {
+int TextWidth(HWND window, HFONT font, const std::wstring& text) {
   HDC dc = GetDC(window);
   const HGDIOBJ old = SelectObject(dc, font);
   SIZE size{};
-  GetTextExtentPoint32W(dc, text, int(wcslen(text)), &size);
+  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
   SelectObject(dc, old);
   ReleaseDC(window, dc);
   return int(size.cx);
@@ -133,8 +141,9 @@ MainWindow::MainWindow(vorlo::FixFunction fix)
   background_ = CreateSolidBrush(kBackground);
   // A single frame: not resizable by dragging, yet it can be maximized, the
   // controls keeping their places and sizes.
-  CreateWindowExW(kExStyle, kClassName, kCaption, kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                  CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), this);
+  CreateWindowExW(kExStyle, kClassName, Wide(vorlo::kLook.caption).c_str(), kStyle, CW_USEDEFAULT,
+                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                  GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("The window cannot be created");
   try {
     const int dpi = WindowDpi(window_);
@@ -163,9 +172,11 @@ void MainWindow::MakeFonts(int dpi) {
   layout_ = vorlo::LayoutAt(dpi);
   const HFONT oldForm = formFont_;
   const HFONT oldLog = logFont_;
-  formFont_ = MakeFont(L"Tahoma", layout_.fontPixels, DEFAULT_CHARSET, DEFAULT_PITCH | FF_SWISS);
-  // Where Consolas is missing, the font mapper takes a fixed-pitch face.
-  logFont_ = MakeFont(L"Consolas", layout_.fontPixels, EASTEUROPE_CHARSET, FIXED_PITCH | FF_MODERN);
+  formFont_ = MakeFont(Wide(vorlo::kLook.formFace).c_str(), layout_.fontPixels, DEFAULT_CHARSET,
+                       DEFAULT_PITCH | FF_SWISS);
+  // Where the log's face is missing, the font mapper takes a fixed-pitch one.
+  logFont_ = MakeFont(Wide(vorlo::kLook.logFace).c_str(), layout_.fontPixels, EASTEUROPE_CHARSET,
+                      FIXED_PITCH | FF_MODERN);
   for (HWND control = GetWindow(window_, GW_CHILD); control;
        control = GetWindow(control, GW_HWNDNEXT)) {
     if (!logView_ || control != logView_->Handle())
@@ -188,7 +199,8 @@ HWND MainWindow::AddControl(const wchar_t* type, const wchar_t* text, DWORD styl
 // names. The progress bar comes before the log, so that it lies above it.
 void MainWindow::CreateControls() {
   for (const NameLabel& label : kNameLabels)
-    AddControl(L"STATIC", label.caption, SS_LEFTNOWORDWRAP | SS_NOPREFIX, label.id);
+    AddControl(L"STATIC", Wide(vorlo::kLook.*label.caption).c_str(),
+               SS_LEFTNOWORDWRAP | SS_NOPREFIX, label.id);
 
   progressBar_ =
       CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0, window_,
@@ -199,13 +211,16 @@ void MainWindow::CreateControls() {
   logView_ = std::make_unique<vorlo::LogView>(window_, vorlo::kLogView, logFont_, layout_.logMargin,
                                               title_);
 
-  openButton_ =
-      AddControl(L"BUTTON", L"Open ZTQ File...", WS_TABSTOP | BS_PUSHBUTTON, vorlo::kOpenButton);
-  AddControl(L"BUTTON", L"Mode Selector", BS_GROUPBOX, vorlo::kModeGroup);
-  HWND first =
-      AddControl(L"BUTTON", L"KK", WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, vorlo::kModeKK);
-  AddControl(L"BUTTON", L"GK", BS_AUTORADIOBUTTON, vorlo::kModeGK);
-  SendMessageW(first, BM_SETCHECK, BST_CHECKED, 0);
+  openButton_ = AddControl(L"BUTTON", Wide(vorlo::kLook.openCaption).c_str(),
+                           WS_TABSTOP | BS_PUSHBUTTON, vorlo::kOpenButton);
+  AddControl(L"BUTTON", Wide(vorlo::kLook.modeGroup).c_str(), BS_GROUPBOX, vorlo::kModeGroup);
+  // The first mode is the one a program starts in.
+  for (size_t i = 0; i < vorlo::kLook.modeItems.size(); ++i) {
+    const DWORD style = i == 0 ? WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON : BS_AUTORADIOBUTTON;
+    HWND item = AddControl(L"BUTTON", Wide(vorlo::kLook.modeItems[i]).c_str(), style,
+                           vorlo::kFirstModeItem + int(i));
+    if (i == 0) SendMessageW(item, BM_SETCHECK, BST_CHECKED, 0);
+  }
 
   for (int id : {vorlo::kInputNameField, vorlo::kOutputNameField}) {
     // A thin line, not the sunken frame.
@@ -219,22 +234,17 @@ void MainWindow::CreateControls() {
 }
 
 void MainWindow::PlaceControls() {
-  for (auto [id, box] : {std::pair{vorlo::kOpenButton, layout_.openButton},
-                         std::pair{vorlo::kModeGroup, layout_.modeGroup},
-                         std::pair{vorlo::kModeKK, layout_.modeItems[0]},
-                         std::pair{vorlo::kModeGK, layout_.modeItems[1]},
-                         std::pair{vorlo::kInputNameField, layout_.inputNameField},
-                         std::pair{vorlo::kOutputNameField, layout_.outputNameField},
-                         std::pair{vorlo::kLogView, layout_.logView},
-                         std::pair{vorlo::kProgressBar, layout_.progressBar}}) {
-    Place(GetDlgItem(window_, id), box);
-  }
+  for (const vorlo::ControlPlace& control : vorlo::kControlPlaces)
+    Place(GetDlgItem(window_, control.id), layout_.*control.box);
+  for (size_t i = 0; i < layout_.modeItems.size(); ++i)
+    Place(GetDlgItem(window_, vorlo::kFirstModeItem + int(i)), layout_.modeItems[i]);
   for (const NameLabel& label : kNameLabels) {
     // Wider than its box where the face needs it, still ending where the box
     // ends, so that the caption shows whole and on one line.
     const vorlo::Box& box = layout_.*label.box;
     HWND control = GetDlgItem(window_, label.id);
-    const int width = std::max(box.width, TextWidth(control, formFont_, label.caption));
+    const int width =
+        std::max(box.width, TextWidth(control, formFont_, Wide(vorlo::kLook.*label.caption)));
     Place(control, {box.Right() - width, box.top, width, box.height});
   }
 }
@@ -327,10 +337,6 @@ void MainWindow::Command(int id, int notification) {
   case vorlo::kOpenButton:
     if (notification == BN_CLICKED) core_.OpenClicked();
     break;
-  case vorlo::kModeKK:
-  case vorlo::kModeGK:
-    if (notification == BN_CLICKED) core_.ModeChosen(id - vorlo::kModeKK);
-    break;
   // Return presses the focused button, as in a dialog.
   case IDOK:
     if (GetFocus() == openButton_) core_.OpenClicked();
@@ -339,6 +345,9 @@ void MainWindow::Command(int id, int notification) {
     core_.CancelRequested();
     break;
   default:
+    if (id >= vorlo::kFirstModeItem && id < vorlo::kFirstModeItem + int(vorlo::kModes.size()) &&
+        notification == BN_CLICKED)
+      core_.ModeChosen(id - vorlo::kFirstModeItem);
     break;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "core/MailDispatcher.h"
 #include "core/WindowCore.h"
+#include "core/WindowLook.h"
 #include "core/WindowView.h"
 
 #include <condition_variable>
@@ -26,7 +27,7 @@ public:
   std::vector<size_t> appendSizes;
   std::string inputName;
   std::string outputName;
-  std::string button = "Open ZTQ File...";
+  std::string button{kLook.openCaption};
   ProgressShown progress;
   std::vector<ErrorReport> reports;
   bool timerRunning = false;

@@ -35,7 +35,8 @@ TEST_P(WindowLayoutTest, KeepsNeighboursInPlace) {
   EXPECT_GT(bar.left, log.left);
   EXPECT_LT(bar.Right(), log.Right());
   EXPECT_LT(bar.Bottom(), log.Bottom());
-  EXPECT_EQ(layout.modeItems[0].Bottom(), layout.modeItems[1].top);
+  for (size_t i = 1; i < layout.modeItems.size(); ++i)
+    EXPECT_EQ(layout.modeItems[i - 1].Bottom(), layout.modeItems[i].top) << i;
   EXPECT_EQ(layout.inputNameField.left, layout.outputNameField.left);
   EXPECT_LT(layout.inputNameLabel.Right(), layout.inputNameField.left);
   EXPECT_LT(layout.outputNameLabel.Right(), layout.outputNameField.left);
@@ -46,6 +47,21 @@ TEST_P(WindowLayoutTest, KeepsNeighboursInPlace) {
   }
 }
 
+// One item a mode, in a column inside the group's frame under its caption;
+// the log below the group, however many modes there are.
+TEST_P(WindowLayoutTest, AnItemForEachModeInsideItsGroup) {
+  const WindowLayout layout = LayoutAt(GetParam().dpi);
+  const Box& group = layout.modeGroup;
+  ASSERT_EQ(layout.modeItems.size(), kModes.size());
+  EXPECT_GE(layout.modeItems.front().top - group.top, layout.fontPixels);
+  for (const Box& item : layout.modeItems) {
+    EXPECT_GT(item.left, group.left);
+    EXPECT_LT(item.Right(), group.Right());
+    EXPECT_LT(item.Bottom(), group.Bottom());
+    EXPECT_GE(item.height, layout.fontPixels);
+  }
+  EXPECT_LT(group.Bottom(), layout.logView.top);
+}
 INSTANTIATE_TEST_SUITE_P(
     Scales, WindowLayoutTest,
     testing::Values(
@@ -54,6 +70,46 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"dpi144", 144, {0, 0, 786, 816}, {12, 14, 158, 76}, {12, 99, 765, 705}, 17},
         ScaleCase{"dpi192", 192, {0, 0, 1048, 1088}, {16, 18, 210, 102}, {16, 132, 1020, 940}, 22}),
     [](const testing::TestParamInfo<ScaleCase>& scale) { return std::string(scale.param.name); });
+
+} // namespace
+} // namespace vorlo
+
+namespace vorlo {
+namespace {
+
+struct ColumnCase {
+  const char* name;
+  Box column;
+  int firstTop;
+  int height;
+};
+
+class ModeItemsTest : public testing::TestWithParam<ColumnCase> {};
+
+// Rows of equal height from the column's top, what is left over split above
+// and below, as a toolkit's deeper group contents need.
+TEST_P(ModeItemsTest, ShareTheColumnEvenly) {
+  const ColumnCase& expected = GetParam();
+  const auto items = ModeItemsIn(expected.column);
+  int top = expected.firstTop;
+  for (const Box& item : items) {
+    EXPECT_EQ(item, (Box{expected.column.left, top, expected.column.width, expected.height}));
+    top += expected.height;
+  }
+  EXPECT_LE(items.back().Bottom(), expected.column.Bottom());
+}
+
+constexpr int kCount = int(kModes.size());
+
+INSTANTIATE_TEST_SUITE_P(Columns, ModeItemsTest,
+                         testing::Values(ColumnCase{"exact", {8, 15, 74, 19 * kCount}, 15, 19},
+                                         ColumnCase{"leftOverSplit",
+                                                    {8, 19, 76, 17 * kCount + kCount - 1},
+                                                    19 + (kCount - 1) / 2,
+                                                    17}),
+                         [](const testing::TestParamInfo<ColumnCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 } // namespace
 } // namespace vorlo

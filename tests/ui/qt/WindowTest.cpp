@@ -10,6 +10,8 @@
 #include "ReportingApplication.h"
 #include "StopSignals.h"
 #include "core/FixFunction.h"
+#include "core/WindowLayout.h"
+#include "core/WindowLook.h"
 #include "core/log/LogStore.h"
 
 #include <QComboBox>
@@ -40,6 +42,12 @@ namespace {
 
 constexpr int kRunTimeoutMs = 20000;
 constexpr qint64 kDialogTimeoutMs = 10000;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+const QString kOpenCaption = FromUtf8(vorlo::kLook.openCaption);
 
 // A control of the window by its object name. Without it no check on it can
 // run: the test program stops, naming what is missing.
@@ -210,7 +218,7 @@ private:
     });
     const QPushButton* open = OpenButton(form);
     const bool ended =
-        QTest::qWaitFor([open] { return open->text() == u"Open ZTQ File..."_qs; }, kRunTimeoutMs);
+        QTest::qWaitFor([open] { return open->text() == kOpenCaption; }, kRunTimeoutMs);
     delete poll;
     if (!ended) report->text = u"(the run did not end)"_qs;
     return *report;
@@ -306,8 +314,8 @@ private slots:
   void labelsShowWholeBesideTheirFields_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("input") << u"input"_qs << u"Input Filename:"_qs;
-    QTest::newRow("output") << u"output"_qs << u"Output Filename:"_qs;
+    QTest::newRow("input") << u"input"_qs << FromUtf8(vorlo::kLook.inputNameLabel);
+    QTest::newRow("output") << u"output"_qs << FromUtf8(vorlo::kLook.outputNameLabel);
   }
   void labelsShowWholeBesideTheirFields() {
     QFETCH(QString, name);
@@ -326,36 +334,45 @@ private slots:
     MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(form.windowTitle(), u"Vorlo ZTQ File fixer. v.1.2"_qs);
-    QCOMPARE(form.size(), QSize(524, 544));
-    QCOMPARE(form.minimumSize(), QSize(524, 544));
+    QCOMPARE(form.windowTitle(), FromUtf8(vorlo::kLook.caption));
+    const vorlo::WindowLayout layout = vorlo::LayoutAt(96);
+    const QSize size(layout.client.width, layout.client.height);
+    QCOMPARE(form.size(), size);
+    QCOMPARE(form.minimumSize(), size);
     QVERIFY(form.windowFlags().testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint));
     QVERIFY(form.isWindow());
     QVERIFY(!form.parentWidget());
-    QCOMPARE(form.palette().color(QPalette::Window), QColor(239, 239, 211));
+    const vorlo::Colour background = vorlo::kLook.background;
+    QCOMPARE(form.palette().color(QPalette::Window),
+             QColor(background.red, background.green, background.blue));
     QVERIFY(form.autoFillBackground());
-    QCOMPARE(form.font().pixelSize(), 11);
+    QCOMPARE(form.font().pixelSize(), layout.fontPixels);
     // The faces asked for; which face stands in for them is the system's.
-    QCOMPARE(form.font().family(), u"Tahoma"_qs);
+    QCOMPARE(form.font().family(), FromUtf8(vorlo::kLook.formFace));
 
     const QImage icon(u":/VorloFix-32.png"_qs);
     QCOMPARE(icon.size(), QSize(32, 32));
     QVERIFY(!icon.hasAlphaChannel());
     QVERIFY(form.windowIcon().availableSizes().contains(QSize(32, 32)));
 
-    QCOMPARE(OpenButton(form)->text(), u"Open ZTQ File..."_qs);
+    QCOMPARE(OpenButton(form)->text(), kOpenCaption);
     const auto* modes = Part<vorlo::RadioGroup>(form, "modeGroup");
-    QCOMPARE(modes->title(), u"Mode Selector"_qs);
-    QCOMPARE(modes->ItemCount(), 2);
-    QCOMPARE(modes->Item(0)->text(), u"KK"_qs);
-    QCOMPARE(modes->Item(1)->text(), u"GK"_qs);
+    QCOMPARE(modes->title(), FromUtf8(vorlo::kLook.modeGroup));
+    QCOMPARE(modes->ItemCount(), int(vorlo::kLook.modeItems.size()));
     QCOMPARE(modes->ItemIndex(), 0);
     QVERIFY(modes->Item(0)->isChecked());
-    // The items stand one below the other inside the box, under its caption.
-    QVERIFY(modes->rect().contains(modes->Item(0)->geometry()));
-    QVERIFY(modes->rect().contains(modes->Item(1)->geometry()));
+    // The items stand one below the other inside the box, under its caption,
+    // in the layout's column.
+    for (int i = 0; i < modes->ItemCount(); ++i) {
+      const QRadioButton* item = modes->Item(i);
+      const vorlo::Box& place = layout.modeItems[size_t(i)];
+      QCOMPARE(item->text(), FromUtf8(vorlo::kLook.modeItems[size_t(i)]));
+      QVERIFY(modes->rect().contains(item->geometry()));
+      QCOMPARE(modes->x() + item->x(), place.left);
+      QCOMPARE(item->width(), place.width);
+      if (i > 0) QCOMPARE(modes->Item(i - 1)->geometry().bottom() + 1, item->y());
+    }
     QVERIFY(modes->Item(0)->y() >= modes->fontMetrics().height());
-    QVERIFY(modes->Item(0)->geometry().bottom() < modes->Item(1)->y());
 
     for (const char* name : {"inputNameField", "outputNameField"}) {
       const auto* field = Part<QLineEdit>(form, name);
@@ -368,8 +385,8 @@ private slots:
     QVERIFY(LogText(form).isEmpty());
     QCOMPARE(log->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(log->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    // Whichever face stands in: a fixed one, 11 px high.
-    QCOMPARE(log->font().pixelSize(), 11);
+    // Whichever face stands in: a fixed one, as high as the layout says.
+    QCOMPARE(log->font().pixelSize(), layout.fontPixels);
     const QFontMetrics metrics(log->font());
     for (const QChar c : u"W0."_qs) {
       QCOMPARE(metrics.horizontalAdvance(c), metrics.horizontalAdvance(u'i'));
@@ -481,7 +498,7 @@ private slots:
     QCOMPARE(shown->owner, &form);
     QVERIFY(shown->modal);
     QVERIFY(shown->closedByEsc);
-    QCOMPARE(OpenButton(form)->text(), u"Open ZTQ File..."_qs);
+    QCOMPARE(OpenButton(form)->text(), kOpenCaption);
     QVERIFY(Part<QLineEdit>(form, "inputNameField")->text().isEmpty());
     QCOMPARE(Files(), QStringList{u"house.ztq"_qs});
   }
@@ -697,7 +714,7 @@ private slots:
 
     QVERIFY(!Drop(form, {QUrl::fromLocalFile(first), QUrl(u"https://example.org/a.ztq"_qs)}));
     QVERIFY(!Drop(form, {QUrl::fromLocalFile(dir_->path())}));
-    QCOMPARE(OpenButton(form)->text(), u"Open ZTQ File..."_qs);
+    QCOMPARE(OpenButton(form)->text(), kOpenCaption);
     QVERIFY(LogText(form).isEmpty());
 
     QVERIFY(Drop(form, {QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)}));

@@ -6,13 +6,16 @@
 #include "MainWindow.h"
 
 #include "ControlId.h"
+#include "ControlPlaces.h"
 #include "HeldWindow.h"
 #include "TestFiles.h"
 #include "TextDrawn.h"
+#include "WideText.h"
 #include "WindowDriver.h"
 #include "base/Errors.h"
 #include "core/FixFunction.h"
 #include "core/WindowLayout.h"
+#include "core/WindowLook.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,10 +37,15 @@ using vorlo::test::PressKey;
 using vorlo::test::PumpUntil;
 using vorlo::test::Text;
 
-constexpr std::wstring_view kOpenCaption = L"Open ZTQ File...";
+std::wstring Wide(std::string_view text) {
+  return vorlo::WideFromUtf8(text);
+}
 
-std::wstring Wide(const std::string& text) {
-  return {text.begin(), text.end()};
+const std::wstring kOpenCaption = Wide(vorlo::kLook.openCaption);
+
+// The mode item of kModes' index.
+constexpr int ModeItem(int index) {
+  return vorlo::kFirstModeItem + index;
 }
 
 std::wstring Lines(const std::vector<std::wstring>& lines, std::wstring_view end) {
@@ -164,34 +172,34 @@ protected:
   vorlo::test::TempFolder folder_;
 };
 
-// The table's places at 96 DPI, in client coordinates.
+// The layout's places at 96 DPI, in client coordinates.
 struct Placement {
   const char* name;
   int id;
-  RECT place;
+  vorlo::Box vorlo::WindowLayout::*box;
 };
 
 class ControlPlacement : public WindowTest, public testing::WithParamInterface<Placement> {};
 
-TEST_P(ControlPlacement, IsTheTables) {
+TEST_P(ControlPlacement, IsTheLayouts) {
   MainWindow form;
   const RECT place = vorlo::test::PlaceInParent(Control(form, GetParam().id));
-  const RECT expected = GetParam().place;
+  const vorlo::Box expected = vorlo::LayoutAt(96).*GetParam().box;
   EXPECT_EQ(place.left, expected.left);
   EXPECT_EQ(place.top, expected.top);
-  EXPECT_EQ(place.right - place.left, expected.right);
-  EXPECT_EQ(place.bottom - place.top, expected.bottom);
+  EXPECT_EQ(place.right - place.left, expected.width);
+  EXPECT_EQ(place.bottom - place.top, expected.height);
 }
 
-// Left, top, width and height.
 INSTANTIATE_TEST_SUITE_P(
     Window, ControlPlacement,
-    testing::Values(Placement{"OpenButton", vorlo::kOpenButton, {8, 9, 105, 51}},
-                    Placement{"ModeGroup", vorlo::kModeGroup, {430, 3, 86, 57}},
-                    Placement{"InputName", vorlo::kInputNameField, {217, 12, 207, 19}},
-                    Placement{"OutputName", vorlo::kOutputNameField, {217, 40, 207, 19}},
-                    Placement{"Log", vorlo::kLogView, {8, 66, 510, 470}},
-                    Placement{"Progress", vorlo::kProgressBar, {9, 530, 508, 5}}),
+    testing::Values(
+        Placement{"OpenButton", vorlo::kOpenButton, &vorlo::WindowLayout::openButton},
+        Placement{"ModeGroup", vorlo::kModeGroup, &vorlo::WindowLayout::modeGroup},
+        Placement{"InputName", vorlo::kInputNameField, &vorlo::WindowLayout::inputNameField},
+        Placement{"OutputName", vorlo::kOutputNameField, &vorlo::WindowLayout::outputNameField},
+        Placement{"Log", vorlo::kLogView, &vorlo::WindowLayout::logView},
+        Placement{"Progress", vorlo::kProgressBar, &vorlo::WindowLayout::progressBar}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A label takes the width its caption needs in the installed face, and still
@@ -199,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct LabelBox {
   const char* name;
   int id;
-  const wchar_t* caption;
-  RECT place;
+  std::string_view vorlo::WindowLook::*caption;
+  vorlo::Box vorlo::WindowLayout::*box;
 };
 
 class LabelPlacement : public WindowTest, public testing::WithParamInterface<LabelBox> {};
@@ -208,26 +216,28 @@ class LabelPlacement : public WindowTest, public testing::WithParamInterface<Lab
 TEST_P(LabelPlacement, EndsWhereItsBoxEnds) {
   MainWindow form;
   HWND label = Control(form, GetParam().id);
-  const RECT box = GetParam().place;
-  EXPECT_EQ(Text(label), GetParam().caption);
+  const vorlo::Box box = vorlo::LayoutAt(96).*GetParam().box;
+  const std::wstring caption = Wide(vorlo::kLook.*GetParam().caption);
+  EXPECT_EQ(Text(label), caption);
   const RECT place = vorlo::test::PlaceInParent(label);
   EXPECT_EQ(place.top, box.top);
-  EXPECT_EQ(place.bottom - place.top, box.bottom);
-  EXPECT_EQ(place.right, box.left + box.right);
+  EXPECT_EQ(place.bottom - place.top, box.height);
+  EXPECT_EQ(place.right, box.Right());
   HDC dc = GetDC(label);
   SelectObject(dc, HFONT(SendMessageW(label, WM_GETFONT, 0, 0)));
   SIZE text{};
-  GetTextExtentPoint32W(dc, GetParam().caption, int(wcslen(GetParam().caption)), &text);
+  GetTextExtentPoint32W(dc, caption.c_str(), int(caption.size()), &text);
   ReleaseDC(label, dc);
-  EXPECT_GE(place.right - place.left, std::max(text.cx, box.right));
+  EXPECT_GE(place.right - place.left, std::max(int(text.cx), box.width));
   EXPECT_TRUE(GetWindowLongPtrW(label, GWL_STYLE) & SS_LEFTNOWORDWRAP);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Window, LabelPlacement,
-    testing::Values(
-        LabelBox{"Input", vorlo::kInputNameLabel, L"Input Filename:", {134, 14, 75, 13}},
-        LabelBox{"Output", vorlo::kOutputNameLabel, L"Output Filename:", {128, 42, 83, 13}}),
+    testing::Values(LabelBox{"Input", vorlo::kInputNameLabel, &vorlo::WindowLook::inputNameLabel,
+                             &vorlo::WindowLayout::inputNameLabel},
+                    LabelBox{"Output", vorlo::kOutputNameLabel, &vorlo::WindowLook::outputNameLabel,
+                             &vorlo::WindowLayout::outputNameLabel}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Every box at the screen's scale: 96 DPI unless VORLOFIX_EXPECTED_DPI names
@@ -248,14 +258,12 @@ void ExpectLayout(MainWindow& form, int dpi) {
   EXPECT_EQ(client.right, layout.client.width);
   EXPECT_EQ(client.bottom,
             std::min(layout.client.height, GetSystemMetrics(SM_CYMAXTRACK) - around));
-  for (auto [id, box] : {std::pair{vorlo::kOpenButton, layout.openButton},
-                         std::pair{vorlo::kModeGroup, layout.modeGroup},
-                         std::pair{vorlo::kModeKK, layout.modeItems[0]},
-                         std::pair{vorlo::kModeGK, layout.modeItems[1]},
-                         std::pair{vorlo::kInputNameField, layout.inputNameField},
-                         std::pair{vorlo::kOutputNameField, layout.outputNameField},
-                         std::pair{vorlo::kLogView, layout.logView},
-                         std::pair{vorlo::kProgressBar, layout.progressBar}}) {
+  std::vector<std::pair<int, vorlo::Box>> placed;
+  for (const vorlo::ControlPlace& control : vorlo::kControlPlaces)
+    placed.emplace_back(control.id, layout.*control.box);
+  for (size_t i = 0; i < layout.modeItems.size(); ++i)
+    placed.emplace_back(ModeItem(int(i)), layout.modeItems[i]);
+  for (auto [id, box] : placed) {
     const RECT place = vorlo::test::PlaceInParent(Control(form, id));
     EXPECT_EQ(place.left, box.left) << id;
     EXPECT_EQ(place.top, box.top) << id;
@@ -325,22 +333,24 @@ TEST_F(WindowTest, FollowsADpiChange) {
 TEST_F(WindowTest, FrameCaptionAndColour) {
   MainWindow form;
   HWND window = form.Handle();
-  EXPECT_EQ(Text(window), L"Vorlo ZTQ File fixer. v.1.2");
+  EXPECT_EQ(Text(window), Wide(vorlo::kLook.caption));
+  const vorlo::Box size = vorlo::LayoutAt(96).client;
   RECT client{};
   GetClientRect(window, &client);
-  EXPECT_EQ(client.right, 524);
-  EXPECT_EQ(client.bottom, 544);
+  EXPECT_EQ(client.right, size.width);
+  EXPECT_EQ(client.bottom, size.height);
   const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
   EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME),
             WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
 
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
-  HBITMAP picture = CreateCompatibleBitmap(screen, 524, 544);
+  HBITMAP picture = CreateCompatibleBitmap(screen, size.width, size.height);
   ReleaseDC(nullptr, screen);
   const HGDIOBJ old = SelectObject(dc, picture);
   SendMessageW(window, WM_ERASEBKGND, WPARAM(dc), 0);
-  EXPECT_EQ(GetPixel(dc, 300, 30), RGB(239, 239, 211));
+  const vorlo::Colour background = vorlo::kLook.background;
+  EXPECT_EQ(GetPixel(dc, 300, 30), RGB(background.red, background.green, background.blue));
   SelectObject(dc, old);
   DeleteObject(picture);
   DeleteDC(dc);
@@ -367,13 +377,13 @@ TEST_F(WindowTest, TabOrder) {
   HWND button = GetNextDlgTabItem(form.Handle(), log, FALSE);
   EXPECT_EQ(button, Control(form, vorlo::kOpenButton));
   HWND mode = GetNextDlgTabItem(form.Handle(), button, FALSE);
-  EXPECT_EQ(mode, Control(form, vorlo::kModeKK));
+  EXPECT_EQ(mode, Control(form, ModeItem(0)));
   EXPECT_EQ(GetNextDlgTabItem(form.Handle(), mode, FALSE), log);
 }
 
-// Tahoma for the form, Consolas in the East European set for the log, 11
-// pixels high at 96 DPI; where Consolas is missing, a face whose letters are
-// all as wide.
+// The look's faces, the log's in the East European set, as high as the
+// layout says; where the log's face is missing, one whose letters are all as
+// wide.
 TEST_F(WindowTest, Fonts) {
   MainWindow form;
   const auto asked = [&](int id) {
@@ -383,12 +393,14 @@ TEST_F(WindowTest, Fonts) {
   };
   const LOGFONTW button = asked(vorlo::kOpenButton);
   const int pixels = vorlo::LayoutAt(ExpectedDpi()).fontPixels;
-  EXPECT_STREQ(button.lfFaceName, L"Tahoma");
+  const std::wstring formFace = Wide(vorlo::kLook.formFace);
+  EXPECT_EQ(button.lfFaceName, formFace);
   EXPECT_EQ(button.lfHeight, -pixels);
-  for (int id : {vorlo::kModeGroup, vorlo::kModeKK, vorlo::kInputNameLabel, vorlo::kInputNameField})
-    EXPECT_STREQ(asked(id).lfFaceName, L"Tahoma") << id;
+  for (int id : {int(vorlo::kModeGroup), ModeItem(0), int(vorlo::kInputNameLabel),
+                 int(vorlo::kInputNameField)})
+    EXPECT_EQ(asked(id).lfFaceName, formFace) << id;
   const LOGFONTW log = asked(vorlo::kLogView);
-  EXPECT_STREQ(log.lfFaceName, L"Consolas");
+  EXPECT_EQ(log.lfFaceName, Wide(vorlo::kLook.logFace));
   EXPECT_EQ(log.lfHeight, -pixels);
   EXPECT_EQ(log.lfCharSet, EASTEUROPE_CHARSET);
 
@@ -396,7 +408,7 @@ TEST_F(WindowTest, Fonts) {
   SelectObject(dc, HFONT(SendMessageW(Control(form, vorlo::kOpenButton), WM_GETFONT, 0, 0)));
   wchar_t face[LF_FACESIZE] = {};
   GetTextFaceW(dc, LF_FACESIZE, face);
-  EXPECT_STREQ(face, L"Tahoma");
+  EXPECT_EQ(face, formFace);
   SelectObject(dc, HFONT(SendMessageW(Control(form, vorlo::kLogView), WM_GETFONT, 0, 0)));
   GetTextFaceW(dc, LF_FACESIZE, face);
   for (const wchar_t* letter : {L"W", L"0", L"."}) {
@@ -409,23 +421,23 @@ TEST_F(WindowTest, Fonts) {
   DeleteDC(dc);
 }
 
-// The modes as the table has them, KK checked; the name fields flat,
-// disabled and read-only; progress hidden at rest.
+// A mode item for each mode as the look captions it, the first checked; the
+// name fields flat, disabled and read-only; progress hidden at rest.
 TEST_F(WindowTest, ControlsAtRest) {
   MainWindow form;
   Show(form);
   EXPECT_EQ(Text(Control(form, vorlo::kOpenButton)), kOpenCaption);
-  EXPECT_EQ(Text(Control(form, vorlo::kModeGroup)), L"Mode Selector");
-  EXPECT_EQ(Text(Control(form, vorlo::kModeKK)), L"KK");
-  EXPECT_EQ(Text(Control(form, vorlo::kModeGK)), L"GK");
-  EXPECT_EQ(SendMessageW(Control(form, vorlo::kModeKK), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_EQ(SendMessageW(Control(form, vorlo::kModeGK), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(Text(Control(form, vorlo::kModeGroup)), Wide(vorlo::kLook.modeGroup));
   RECT group = vorlo::test::PlaceInParent(Control(form, vorlo::kModeGroup));
-  for (int id : {vorlo::kModeKK, vorlo::kModeGK}) {
-    RECT item = vorlo::test::PlaceInParent(Control(form, id));
+  for (size_t i = 0; i < vorlo::kLook.modeItems.size(); ++i) {
+    HWND control = Control(form, ModeItem(int(i)));
+    EXPECT_EQ(Text(control), Wide(vorlo::kLook.modeItems[i]));
+    EXPECT_EQ(SendMessageW(control, BM_GETCHECK, 0, 0), i == 0 ? BST_CHECKED : BST_UNCHECKED);
+    RECT item = vorlo::test::PlaceInParent(control);
     RECT inside{};
-    EXPECT_TRUE(IntersectRect(&inside, &item, &group) && EqualRect(&inside, &item)) << id;
+    EXPECT_TRUE(IntersectRect(&inside, &item, &group) && EqualRect(&inside, &item)) << i;
   }
+  EXPECT_EQ(Control(form, ModeItem(int(vorlo::kModes.size()))), nullptr);
   for (int id : {vorlo::kInputNameField, vorlo::kOutputNameField}) {
     HWND field = Control(form, id);
     EXPECT_FALSE(IsWindowEnabled(field));
@@ -485,11 +497,11 @@ TEST_F(WindowTest, ModesGiveTheirGrids) {
   const std::wstring input = Input();
   MainWindow form;
   Show(form);
-  SendMessageW(Control(form, vorlo::kModeGK), BM_CLICK, 0, 0);
+  SendMessageW(Control(form, ModeItem(1)), BM_CLICK, 0, 0);
   form.OpenFiles({input});
   ASSERT_TRUE(RunEnds(form));
   EXPECT_EQ(vorlo::test::ReadBytes(folder_ / "house_updated_GK_1.ztq"), ExpectedOutput(kSnappedGK));
-  SendMessageW(Control(form, vorlo::kModeKK), BM_CLICK, 0, 0);
+  SendMessageW(Control(form, ModeItem(0)), BM_CLICK, 0, 0);
   form.OpenFiles({input});
   ASSERT_TRUE(RunEnds(form));
   EXPECT_EQ(vorlo::test::ReadBytes(folder_ / "house_updated_KK_1.ztq"), ExpectedOutput(kSnappedKK));
