@@ -2,7 +2,9 @@
 
 #include "ControlId.h"
 #include "ControlPlaces.h"
+#include "GdiObject.h"
 #include "OpenFileDialog.h"
+#include "TextWidths.h"
 #include "WideText.h"
 #include "WindowObject.h"
 #include "base/ErrorReportText.h"
@@ -102,20 +104,41 @@ HFONT MakeFont(const wchar_t* face, int pixels, BYTE characterSet, BYTE pitchAnd
   return font;
 }
 
+HFONT MakeFormFont(int pixels) {
+  return MakeFont(Wide(vorlo::kLook.formFace).c_str(), pixels, DEFAULT_CHARSET,
+                  DEFAULT_PITCH | FF_SWISS);
+}
+
+// The layout's size for the form's face, or the largest below it at which the
+// system draws every caption as wide as it measures it: the controls fit
+// their captions to the measure, and a group box cuts its caption there.
+// Wine's Tahoma draws a third of a letter wider than it measures at 14
+// pixels, the size at 125 %.
+int FormFontPixels(HWND window, int pixels) {
+  const std::string_view captions[] = {vorlo::kLook.inputNameLabel, vorlo::kLook.outputNameLabel,
+                                       vorlo::kLook.openCaption, vorlo::kLook.cancelCaption,
+                                       vorlo::kLook.modeGroup};
+  for (; pixels > 1; --pixels) {
+    const vorlo::UniqueFont font(MakeFormFont(pixels));
+    const auto asMeasured = [&](std::string_view caption) {
+      const vorlo::TextWidths widths = vorlo::WidthsOf(window, font.Get(), Wide(caption));
+      return widths.drawn == widths.measured;
+    };
+    if (std::ranges::all_of(captions, asMeasured) &&
+        std::ranges::all_of(vorlo::kLook.modeItems, asMeasured))
+      break;
+  }
+  return pixels;
+}
+
 void Place(HWND control, const vorlo::Box& box) {
   SetWindowPos(control, nullptr, box.left, box.top, box.width, box.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The width of text drawn in font.
-int TextWidth(HWND window, HFONT font, const std::wstring& text) {
-  HDC dc = GetDC(window);
-  const HGDIOBJ old = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  return int(size.cx);
+// The box widened to the left by extra pixels, still ending where it ends.
+vorlo::Box WidenedLeft(const vorlo::Box& box, int extra) {
+  return {box.left - extra, box.top, box.width + extra, box.height};
 }
 
 } // namespace
@@ -172,8 +195,7 @@ void MainWindow::MakeFonts(int dpi) {
   layout_ = vorlo::LayoutAt(dpi);
   const HFONT oldForm = formFont_;
   const HFONT oldLog = logFont_;
-  formFont_ = MakeFont(Wide(vorlo::kLook.formFace).c_str(), layout_.fontPixels, DEFAULT_CHARSET,
-                       DEFAULT_PITCH | FF_SWISS);
+  formFont_ = MakeFormFont(FormFontPixels(window_, layout_.fontPixels));
   // Where the log's face is missing, the font mapper takes a fixed-pitch one.
   logFont_ = MakeFont(Wide(vorlo::kLook.logFace).c_str(), layout_.fontPixels, EASTEUROPE_CHARSET,
                       FIXED_PITCH | FF_MODERN);
@@ -243,9 +265,8 @@ void MainWindow::PlaceControls() {
     // ends, so that the caption shows whole and on one line.
     const vorlo::Box& box = layout_.*label.box;
     HWND control = GetDlgItem(window_, label.id);
-    const int width =
-        std::max(box.width, TextWidth(control, formFont_, Wide(vorlo::kLook.*label.caption)));
-    Place(control, {box.Right() - width, box.top, width, box.height});
+    const int drawn = vorlo::WidthsOf(control, formFont_, Wide(vorlo::kLook.*label.caption)).drawn;
+    Place(control, WidenedLeft(box, std::max(0, drawn - box.width)));
   }
 }
 

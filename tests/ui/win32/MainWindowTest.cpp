@@ -7,9 +7,11 @@
 
 #include "ControlId.h"
 #include "ControlPlaces.h"
+#include "GdiObject.h"
 #include "HeldWindow.h"
 #include "TestFiles.h"
 #include "TextDrawn.h"
+#include "TextWidths.h"
 #include "WideText.h"
 #include "WindowDriver.h"
 #include "base/Errors.h"
@@ -247,6 +249,20 @@ int ExpectedDpi() {
   return dpi ? std::atoi(dpi) : 96;
 }
 
+// The form's font height: the layout's, or a pixel less where the face draws
+// the captions wider than it measures them at the layout's (Wine's Tahoma at
+// 14 pixels), which would cut them.
+void ExpectFormFont(HWND window, const LOGFONTW& font, int pixels) {
+  if (font.lfHeight == -pixels) return;
+  EXPECT_EQ(font.lfHeight, -(pixels - 1));
+  const vorlo::UniqueFont atLayoutSize(CreateFontW(
+      -pixels, 0, 0, 0, font.lfWeight, FALSE, FALSE, FALSE, font.lfCharSet, OUT_DEFAULT_PRECIS,
+      CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, font.lfPitchAndFamily, font.lfFaceName));
+  const vorlo::TextWidths widths =
+      vorlo::WidthsOf(window, atLayoutSize.Get(), Wide(vorlo::kLook.modeGroup));
+  EXPECT_GT(widths.drawn, widths.measured);
+}
+
 // A window larger than the screen is cut to what the system lets it have,
 // as on a 1024 x 768 screen at 150 %.
 void ExpectLayout(MainWindow& form, int dpi) {
@@ -280,7 +296,10 @@ void ExpectLayout(MainWindow& form, int dpi) {
   for (int id : {vorlo::kOpenButton, vorlo::kLogView}) {
     LOGFONTW font{};
     GetObjectW(HFONT(SendMessageW(Control(form, id), WM_GETFONT, 0, 0)), sizeof font, &font);
-    EXPECT_EQ(font.lfHeight, -layout.fontPixels) << id;
+    if (id == vorlo::kLogView)
+      EXPECT_EQ(font.lfHeight, -layout.fontPixels);
+    else
+      ExpectFormFont(form.Handle(), font, layout.fontPixels);
   }
 }
 
@@ -395,7 +414,7 @@ TEST_F(WindowTest, Fonts) {
   const int pixels = vorlo::LayoutAt(ExpectedDpi()).fontPixels;
   const std::wstring formFace = Wide(vorlo::kLook.formFace);
   EXPECT_EQ(button.lfFaceName, formFace);
-  EXPECT_EQ(button.lfHeight, -pixels);
+  ExpectFormFont(form.Handle(), button, pixels);
   for (int id : {int(vorlo::kModeGroup), ModeItem(0), int(vorlo::kInputNameLabel),
                  int(vorlo::kInputNameField)})
     EXPECT_EQ(asked(id).lfFaceName, formFace) << id;
