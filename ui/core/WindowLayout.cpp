@@ -55,6 +55,14 @@ Box Scale(const Box& box, int dpi) {
 
 } // namespace
 
+int DpiThatFits(int dpi, int width, int height) {
+  for (; dpi > kDesignDpi; --dpi) {
+    const Box client = LayoutAt(dpi).client;
+    if (client.width <= width && client.height <= height) break;
+  }
+  return std::max(dpi, kDesignDpi);
+}
+
 std::array<Box, kModes.size()> ModeItemsIn(const Box& column) {
   std::array<Box, kModes.size()> items;
   const int height = column.height / kModeCount;

@@ -45,6 +45,12 @@ struct WindowLayout {
 // the window below it with it.
 WindowLayout LayoutAt(int dpi);
 
+// The DPI to lay the window out at on a screen of dpi whose room for the
+// client area (the work area less the window's frame) is width x height
+// pixels: dpi where the layout fits, otherwise the largest below it at which
+// it does, but never below 96, the size the window is designed at.
+int DpiThatFits(int dpi, int width, int height);
+
 // The mode items in a column filling column, one row each, of equal height;
 // the pixels left over are split above and below them. The group's contents
 // at 96 DPI give the layout's; a toolkit that sets its groups' contents

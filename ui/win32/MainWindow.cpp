@@ -75,6 +75,18 @@ RECT Frame(SIZE client, DWORD style, DWORD exStyle, int dpi) {
   return frame;
 }
 
+// The DPI to lay the window out at, on a monitor of dpi: as much of it as
+// the monitor's work area has room for, so that the window fits whole.
+int LayoutDpi(HMONITOR screen, int dpi) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(screen, &monitor)) return dpi;
+  const RECT frame = Frame({0, 0}, kStyle, kExStyle, dpi);
+  return vorlo::DpiThatFits(
+      dpi, (monitor.rcWork.right - monitor.rcWork.left) - (frame.right - frame.left),
+      (monitor.rcWork.bottom - monitor.rcWork.top) - (frame.bottom - frame.top));
+}
+
 std::u16string ExecutablePath() {
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -170,7 +182,7 @@ MainWindow::MainWindow(vorlo::FixFunction fix)
   if (!window_) throw std::runtime_error("The window cannot be created");
   try {
     const int dpi = WindowDpi(window_);
-    MakeFonts(dpi);
+    MakeFonts(LayoutDpi(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), dpi));
     CreateControls();
     PlaceControls();
     const RECT frame = Frame({layout_.client.width, layout_.client.height}, kStyle, kExStyle, dpi);
@@ -270,12 +282,20 @@ void MainWindow::PlaceControls() {
   }
 }
 
-// Fonts and places for the new DPI, and the frame where the system suggests.
+// Fonts and places for the new DPI, and the frame where the system suggests,
+// as large as the layout needs.
 void MainWindow::DpiChanged(int dpi, const RECT& suggested) {
-  MakeFonts(dpi);
+  const int layoutDpi = LayoutDpi(MonitorFromRect(&suggested, MONITOR_DEFAULTTONEAREST), dpi);
+  MakeFonts(layoutDpi);
   PlaceControls();
-  SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
-               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  // The suggested frame holds the layout at dpi; a smaller one needs less.
+  RECT frame = suggested;
+  if (layoutDpi != dpi) {
+    frame = Frame({layout_.client.width, layout_.client.height}, kStyle, kExStyle, dpi);
+    OffsetRect(&frame, suggested.left - frame.left, suggested.top - frame.top);
+  }
+  SetWindowPos(window_, nullptr, frame.left, frame.top, frame.right - frame.left,
+               frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
   InvalidateRect(window_, nullptr, TRUE);
 }
 

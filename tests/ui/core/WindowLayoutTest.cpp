@@ -113,3 +113,48 @@ INSTANTIATE_TEST_SUITE_P(Columns, ModeItemsTest,
 
 } // namespace
 } // namespace vorlo
+
+namespace vorlo {
+namespace {
+
+struct RoomCase {
+  const char* name;
+  int dpi;
+  int width;
+  int height;
+  int expected;
+};
+
+class DpiThatFitsTest : public testing::TestWithParam<RoomCase> {};
+
+// The largest scale whose client area fits the room, from the screen's down
+// to the design's.
+TEST_P(DpiThatFitsTest, IsTheLargestThatFits) {
+  const RoomCase& room = GetParam();
+  const int dpi = DpiThatFits(room.dpi, room.width, room.height);
+  EXPECT_EQ(dpi, room.expected);
+  if (dpi > 96) {
+    EXPECT_LE(LayoutAt(dpi).client.height, room.height);
+    EXPECT_LE(LayoutAt(dpi).client.width, room.width);
+  }
+  if (dpi < room.dpi) {
+    const Box larger = LayoutAt(dpi + 1).client;
+    EXPECT_TRUE(larger.height > room.height || larger.width > room.width);
+  }
+}
+
+// 200 % on a screen 1,024 pixels high: a work area of 984 (a taskbar of 40)
+// less a frame of 62 at that scale leaves 922 for the client area.
+INSTANTIATE_TEST_SUITE_P(Rooms, DpiThatFitsTest,
+                         testing::Values(RoomCase{"roomEnough", 144, 1280, 984, 144},
+                                         RoomCase{"exactly", 192, 1048, 1088, 192},
+                                         RoomCase{"at200OnA1024Screen", 192, 2560, 922, 162},
+                                         RoomCase{"narrow", 192, 800, 2000, 146},
+                                         RoomCase{"at150OnA768Screen", 144, 1024, 700, 123},
+                                         RoomCase{"neverBelowTheDesign", 120, 400, 300, 96}),
+                         [](const testing::TestParamInfo<RoomCase>& room) {
+                           return std::string(room.param.name);
+                         });
+
+} // namespace
+} // namespace vorlo

@@ -19,4 +19,4 @@ if [[ ! -e $WINEPREFIX/made-at-$dpi-dpi ]]; then
   touch "$WINEPREFIX/made-at-$dpi-dpi"
 fi
 VORLOFIX_EXPECTED_DPI=$dpi wine "$tests" \
-  --gtest_filter='WindowTest.LaidOutAtTheScreensDpi:WindowTest.FollowsADpiChange:WindowTest.Fonts:WindowTest.RunFromTheDialog:WindowTest.TextIsTheRowsInView:WindowCaptions.*'
+  --gtest_filter='WindowTest.LaidOutAtTheScreensDpi:WindowTest.FitsTheWorkArea:WindowTest.FollowsADpiChange:WindowTest.Fonts:WindowTest.RunFromTheDialog:WindowTest.TextIsTheRowsInView:WindowCaptions.*'

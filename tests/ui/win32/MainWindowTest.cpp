@@ -249,31 +249,59 @@ int ExpectedDpi() {
   return dpi ? std::atoi(dpi) : 96;
 }
 
-// The form's font height: the layout's, or a pixel less where the face draws
-// the captions wider than it measures them at the layout's (Wine's Tahoma at
-// 14 pixels), which would cut them.
-void ExpectFormFont(HWND window, const LOGFONTW& font, int pixels) {
-  if (font.lfHeight == -pixels) return;
-  EXPECT_EQ(font.lfHeight, -(pixels - 1));
-  const vorlo::UniqueFont atLayoutSize(CreateFontW(
+// Whether font's face at pixels draws every caption of the window as wide as
+// it measures it.
+bool DrawsAsMeasured(HWND window, const LOGFONTW& font, int pixels) {
+  const vorlo::UniqueFont sized(CreateFontW(
       -pixels, 0, 0, 0, font.lfWeight, FALSE, FALSE, FALSE, font.lfCharSet, OUT_DEFAULT_PRECIS,
       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, font.lfPitchAndFamily, font.lfFaceName));
-  const vorlo::TextWidths widths =
-      vorlo::WidthsOf(window, atLayoutSize.Get(), Wide(vorlo::kLook.modeGroup));
-  EXPECT_GT(widths.drawn, widths.measured);
+  std::vector<std::string_view> captions = {vorlo::kLook.inputNameLabel,
+                                            vorlo::kLook.outputNameLabel, vorlo::kLook.openCaption,
+                                            vorlo::kLook.cancelCaption, vorlo::kLook.modeGroup};
+  captions.insert(captions.end(), vorlo::kLook.modeItems.begin(), vorlo::kLook.modeItems.end());
+  return std::ranges::all_of(captions, [&](std::string_view caption) {
+    const vorlo::TextWidths widths = vorlo::WidthsOf(window, sized.Get(), Wide(caption));
+    return widths.drawn == widths.measured;
+  });
 }
 
-// A window larger than the screen is cut to what the system lets it have,
-// as on a 1024 x 768 screen at 150 %.
-void ExpectLayout(MainWindow& form, int dpi) {
-  const vorlo::WindowLayout layout = vorlo::LayoutAt(dpi);
+// The form's font height: the layout's, or less where the face draws the
+// captions wider than it measures them at the layout's (Wine's Tahoma at 14
+// pixels), which would cut them: then the largest size that does not.
+void ExpectFormFont(HWND window, const LOGFONTW& font, int pixels) {
+  const int shown = int(-font.lfHeight);
+  EXPECT_LE(shown, pixels);
+  if (shown < pixels) {
+    EXPECT_FALSE(DrawsAsMeasured(window, font, shown + 1)) << shown;
+  }
+}
+
+// The work area of the window's screen.
+RECT WorkArea(HWND window) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor);
+  return monitor.rcWork;
+}
+
+// The layout of the largest scale up to dpi at which the window fits the
+// work area of its screen: less than 150 % on a 1024 x 768 screen at 150 %.
+vorlo::WindowLayout FittingLayout(MainWindow& form, int dpi) {
   RECT client{}, frame{};
   GetClientRect(form.Handle(), &client);
   GetWindowRect(form.Handle(), &frame);
-  const int around = (frame.bottom - frame.top) - client.bottom;
+  const RECT work = WorkArea(form.Handle());
+  return vorlo::LayoutAt(vorlo::DpiThatFits(
+      dpi, (work.right - work.left) - ((frame.right - frame.left) - client.right),
+      (work.bottom - work.top) - ((frame.bottom - frame.top) - client.bottom)));
+}
+
+void ExpectLayout(MainWindow& form, int dpi) {
+  RECT client{};
+  GetClientRect(form.Handle(), &client);
+  const vorlo::WindowLayout layout = FittingLayout(form, dpi);
   EXPECT_EQ(client.right, layout.client.width);
-  EXPECT_EQ(client.bottom,
-            std::min(layout.client.height, GetSystemMetrics(SM_CYMAXTRACK) - around));
+  EXPECT_EQ(client.bottom, layout.client.height);
   std::vector<std::pair<int, vorlo::Box>> placed;
   for (const vorlo::ControlPlace& control : vorlo::kControlPlaces)
     placed.emplace_back(control.id, layout.*control.box);
@@ -306,6 +334,33 @@ void ExpectLayout(MainWindow& form, int dpi) {
 TEST_F(WindowTest, LaidOutAtTheScreensDpi) {
   MainWindow form;
   ExpectLayout(form, ExpectedDpi());
+}
+
+// Where the work area is smaller than the window at the screen's scale, the
+// window is laid out at the largest scale that fits, and shows whole.
+TEST_F(WindowTest, FitsTheWorkArea) {
+  MainWindow form;
+  Show(form);
+  RECT frame{}, client{};
+  GetWindowRect(form.Handle(), &frame);
+  GetClientRect(form.Handle(), &client);
+  const RECT work = WorkArea(form.Handle());
+  const vorlo::Box atScreensScale = vorlo::LayoutAt(ExpectedDpi()).client;
+  const int aroundX = (frame.right - frame.left) - client.right;
+  const int aroundY = (frame.bottom - frame.top) - client.bottom;
+  if (atScreensScale.width + aroundX <= work.right - work.left &&
+      atScreensScale.height + aroundY <= work.bottom - work.top) {
+    EXPECT_EQ(client.right, atScreensScale.width);
+    EXPECT_EQ(client.bottom, atScreensScale.height);
+  }
+  EXPECT_LE(frame.right - frame.left, work.right - work.left);
+  EXPECT_LE(frame.bottom - frame.top, work.bottom - work.top)
+      << "work area " << work.right - work.left << " x " << work.bottom - work.top;
+  for (vorlo::ControlId id : {vorlo::kOpenButton, vorlo::kLogView, vorlo::kProgressBar}) {
+    const RECT place = vorlo::test::PlaceInParent(Control(form, id));
+    EXPECT_LE(place.bottom, client.bottom) << id;
+    EXPECT_LE(place.right, client.right) << id;
+  }
 }
 
 // Moved to a screen of another scale, the window lays itself out anew and
@@ -411,7 +466,7 @@ TEST_F(WindowTest, Fonts) {
     return font;
   };
   const LOGFONTW button = asked(vorlo::kOpenButton);
-  const int pixels = vorlo::LayoutAt(ExpectedDpi()).fontPixels;
+  const int pixels = FittingLayout(form, ExpectedDpi()).fontPixels;
   const std::wstring formFace = Wide(vorlo::kLook.formFace);
   EXPECT_EQ(button.lfFaceName, formFace);
   ExpectFormFont(form.Handle(), button, pixels);
