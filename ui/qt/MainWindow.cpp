@@ -22,13 +22,31 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPalette>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QUrl>
+#include <QtMath>
 
 namespace {
 
-// Qt lays out in device-independent pixels, and scales them itself.
-const vorlo::WindowLayout kLayout = vorlo::LayoutAt(96);
+constexpr int kDesignDpi = 96;
+
+// Qt lays out in device-independent pixels and scales them by the screen's
+// pixel ratio itself: the layout at 96 DPI, unless the screen's available
+// room is smaller than the window so scaled. Then, as the Win32 face does,
+// it is the layout of the largest scale that fits, never below 100 %. The
+// window manager's frame is not known before the window shows: a title bar
+// as the style draws one stands in for it.
+vorlo::WindowLayout LayoutOn(const QScreen& screen, const QStyle& style) {
+  const qreal ratio = screen.devicePixelRatio();
+  const int dpi = qRound(kDesignDpi * ratio);
+  const QSize room =
+      screen.availableGeometry().size() - QSize(0, style.pixelMetric(QStyle::PM_TitleBarHeight));
+  const int fitted =
+      vorlo::DpiThatFits(dpi, qFloor(room.width() * ratio), qFloor(room.height() * ratio));
+  return vorlo::LayoutAt(fitted == dpi ? kDesignDpi : qMax(1, qFloor(fitted / ratio)));
+}
 
 QRect ToRect(const vorlo::Box& box) {
   return {box.left, box.top, box.width, box.height};
@@ -53,14 +71,14 @@ QFont PixelFont(const QString& family, QFont::StyleHint kind, int pixels) {
 
 // The log's face where it is installed, otherwise the system's fixed face. Whether a face is fixed
 // is judged by its advances, since some fixed faces do not say they are.
-QFont LogFont() {
-  QFont font = PixelFont(FromUtf8(vorlo::kLook.logFace), QFont::Monospace, kLayout.fontPixels);
+QFont LogFont(int pixels) {
+  QFont font = PixelFont(FromUtf8(vorlo::kLook.logFace), QFont::Monospace, pixels);
   const QFontMetrics metrics(font);
   const int advance = metrics.horizontalAdvance(u'i');
   for (const QChar c : u"W0."_qs) {
     if (metrics.horizontalAdvance(c) != advance) {
       font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-      font.setPixelSize(kLayout.fontPixels);
+      font.setPixelSize(pixels);
       break;
     }
   }
@@ -96,12 +114,13 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
       core_(*this, *this, std::move(fix),
             vorlo::ApplicationTitle(QApplication::applicationFilePath().toStdU16String())) {
   setWindowTitle(FromUtf8(vorlo::kLook.caption));
+  const vorlo::WindowLayout layout = LayoutOn(*screen(), *style());
   setWindowIcon(QIcon(u":/VorloFix-32.png"_qs));
   QPalette colours = palette();
   colours.setColor(QPalette::Window, ToColor(vorlo::kLook.background));
   setPalette(colours);
   setAutoFillBackground(true);
-  setFont(PixelFont(FromUtf8(vorlo::kLook.formFace), QFont::SansSerif, kLayout.fontPixels));
+  setFont(PixelFont(FromUtf8(vorlo::kLook.formFace), QFont::SansSerif, layout.fontPixels));
 
   // A fixed size is the only way to keep window managers from resizing a
   // window; asking for the maximize button explicitly keeps it where the
@@ -114,21 +133,21 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
   // it may be dragged larger too, the added room staying empty; where the
   // platform has a fixed frame with a maximize button, it keeps that.
   if (QGuiApplication::platformName() == u"windows"_qs) {
-    setFixedSize(kLayout.client.width, kLayout.client.height);
+    setFixedSize(layout.client.width, layout.client.height);
   } else {
-    setMinimumSize(kLayout.client.width, kLayout.client.height);
-    resize(kLayout.client.width, kLayout.client.height);
+    setMinimumSize(layout.client.width, layout.client.height);
+    resize(layout.client.width, layout.client.height);
   }
   setAcceptDrops(true);
 
-  NameLabel(FromUtf8(vorlo::kLook.inputNameLabel), ToRect(kLayout.inputNameLabel), this)
+  NameLabel(FromUtf8(vorlo::kLook.inputNameLabel), ToRect(layout.inputNameLabel), this)
       ->setObjectName(u"inputNameLabel"_qs);
-  NameLabel(FromUtf8(vorlo::kLook.outputNameLabel), ToRect(kLayout.outputNameLabel), this)
+  NameLabel(FromUtf8(vorlo::kLook.outputNameLabel), ToRect(layout.outputNameLabel), this)
       ->setObjectName(u"outputNameLabel"_qs);
 
   openButton_ = new QPushButton(FromUtf8(vorlo::kLook.openCaption), this);
   openButton_->setObjectName(u"openButton"_qs);
-  openButton_->setGeometry(ToRect(kLayout.openButton));
+  openButton_->setGeometry(ToRect(layout.openButton));
   openButton_->installEventFilter(this);
   connect(openButton_, &QPushButton::clicked, this, [this] { core_.OpenClicked(); });
 
@@ -136,12 +155,12 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
   for (std::string_view item : vorlo::kLook.modeItems) items.append(FromUtf8(item));
   modeGroup_ = new vorlo::RadioGroup(FromUtf8(vorlo::kLook.modeGroup), items, this);
   modeGroup_->setObjectName(u"modeGroup"_qs);
-  modeGroup_->setGeometry(ToRect(kLayout.modeGroup));
+  modeGroup_->setGeometry(ToRect(layout.modeGroup));
   // In the layout's column, under the caption as deep as the style sets it.
   const QRect contents = modeGroup_->Contents();
-  const vorlo::Box& column = kLayout.modeItems.front();
+  const vorlo::Box& column = layout.modeItems.front();
   const auto places = vorlo::ModeItemsIn(
-      {column.left - kLayout.modeGroup.left, contents.top(), column.width, contents.height()});
+      {column.left - layout.modeGroup.left, contents.top(), column.width, contents.height()});
   for (int i = 0; i < modeGroup_->ItemCount(); ++i)
     modeGroup_->Item(i)->setGeometry(ToRect(places[size_t(i)]));
   modeGroup_->SetItemIndex(0);
@@ -150,10 +169,10 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
 
   inputNameField_ = new QLineEdit(this);
   inputNameField_->setObjectName(u"inputNameField"_qs);
-  inputNameField_->setGeometry(ToRect(kLayout.inputNameField));
+  inputNameField_->setGeometry(ToRect(layout.inputNameField));
   outputNameField_ = new QLineEdit(this);
   outputNameField_->setObjectName(u"outputNameField"_qs);
-  outputNameField_->setGeometry(ToRect(kLayout.outputNameField));
+  outputNameField_->setGeometry(ToRect(layout.outputNameField));
   for (QLineEdit* name : {inputNameField_, outputNameField_}) {
     name->setEnabled(false);
     name->setReadOnly(true);
@@ -163,14 +182,14 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
 
   logView_ = new vorlo::LogView(this);
   logView_->setObjectName(u"logView"_qs);
-  logView_->setGeometry(ToRect(kLayout.logView));
-  logView_->setFont(LogFont());
+  logView_->setGeometry(ToRect(layout.logView));
+  logView_->setFont(LogFont(layout.fontPixels));
 
   // Over the log's bottom edge, and only while a long run lasts: at rest the
   // window looks as it always has.
   progressBar_ = new QProgressBar(this);
   progressBar_->setObjectName(u"progressBar"_qs);
-  progressBar_->setGeometry(ToRect(kLayout.progressBar));
+  progressBar_->setGeometry(ToRect(layout.progressBar));
   progressBar_->setTextVisible(false);
   progressBar_->setRange(0, 1000);
   progressBar_->hide();

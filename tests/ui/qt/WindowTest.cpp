@@ -858,6 +858,27 @@ private slots:
     QVERIFY(program.readAllStandardError().contains("no display"));
   }
 
+  // Where the screen's room is smaller than the window at the screen's scale
+  // (QT_SCALE_FACTOR=2 on the offscreen screen of 800 x 600 pixels, set by
+  // the test's own entry), the window is laid out smaller and fits it, its
+  // controls whole inside; with room enough it keeps the layout's size.
+  void fitsTheScreensRoom() {
+    MainWindow form;
+    const QSize room = form.screen()->availableGeometry().size();
+    const vorlo::Box design = vorlo::LayoutAt(96).client;
+    const QString sizes = u"window %1 x %2 in %3 x %4"_qs.arg(form.width())
+                              .arg(form.height())
+                              .arg(room.width())
+                              .arg(room.height());
+    QVERIFY2(form.width() <= room.width() && form.height() <= room.height(), qPrintable(sizes));
+    if (design.width * 2 <= room.width() && design.height * 2 <= room.height())
+      QCOMPARE(form.size(), QSize(design.width, design.height));
+    for (const QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (!control->isWindow())
+        QVERIFY2(form.rect().contains(control->geometry()), qPrintable(control->objectName()));
+    }
+  }
+
   // The log box keeps its border line on all four sides whatever the scale
   // (run with QT_SCALE_FACTOR set by the test's own entries).
   void logBoxHasBorderOnAllSides() {
