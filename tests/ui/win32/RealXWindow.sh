@@ -6,8 +6,8 @@
 # Starts its own X server, openbox and Wine server, and stops all it started;
 # what they print shows when they do not start.
 # The Wine prefix is made once at PREFIX and reused; the screenshots stay in
-# SCREENSHOTS.
-#   RealXWindow.sh VORLOFIX_EXE PREFIX SCREENSHOTS
+# SCREENSHOTS. LAYOUT_TABLE prints the layout's boxes, which the checks read.
+#   RealXWindow.sh VORLOFIX_EXE PREFIX SCREENSHOTS LAYOUT_TABLE
 set -euo pipefail
 
 # The screen the failed check saw is kept beside the screenshots.
@@ -17,7 +17,7 @@ fail() {
   exit 1
 }
 
-(($# == 3)) || fail "usage: RealXWindow.sh VORLOFIX_EXE PREFIX SCREENSHOTS"
+(($# == 4)) || fail "usage: RealXWindow.sh VORLOFIX_EXE PREFIX SCREENSHOTS LAYOUT_TABLE"
 for tool in Xvfb openbox xdotool wmctrl xwd convert wine wineboot wineserver setarch; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/test installs it)"
 done
@@ -27,6 +27,7 @@ compgen -G "$fonts/*.ttf" >/dev/null || fail "no fonts in $fonts (package fonts-
 program=$(realpath "$1")
 prefix=$(realpath -m "$2")
 shots=$3
+table=$(realpath "$4")
 work=$(mktemp -d)
 pids=()
 app=""
@@ -73,6 +74,12 @@ WINEPREFIX=$prefix
 
 start_x_and_openbox
 
+# box NAME: the layout's box at 96 DPI as "LEFT TOP WIDTH HEIGHT".
+unrandomized wine "$table" 2>/dev/null | tr -d '\r' >"$work/layout"
+box() { awk -v name="$1" '$1 == name {print $2, $3, $4, $5; found = 1} END {exit !found}' "$work/layout"; }
+read -r _ _ client_w client_h < <(box client) || fail "the layout's boxes cannot be read"
+read -r _ log_top _ _ < <(box logView) || fail "the layout's boxes cannot be read"
+
 rm -rf "$shots"
 mkdir -p "$shots" "$work/files"
 echo "RealXWindow: screenshots in $shots"
@@ -111,8 +118,8 @@ pixel() { od -An -tx1 -j $((((cy + $2) * 1280 + cx + $1) * 3)) -N3 "$work/screen
 is_background() { [[ $(pixel "$1" "$2") == efefd3 ]]; }
 # colours LEFT TOP WIDTH HEIGHT: how many colours the client rectangle holds.
 colours() { screen -crop "$3x$4+$((cx + $1))+$((cy + $2))" +repage -unique-colors -format '%w' info:; }
-# The controls' strip: the client area's top 524 x 66 pixels.
-strip() { screen -crop "524x66+$cx+$cy" +repage rgb:- | md5sum; }
+# The controls' strip: the client area's top, above the log.
+strip() { screen -crop "${client_w}x${log_top}+$cx+$cy" +repage rgb:- | md5sum; }
 
 # edge NAME SIDE OUTSIDE_X OUTSIDE_Y INSIDE_X INSIDE_Y: the background ends
 # between the two pixels.
@@ -133,12 +140,13 @@ edges() {
   [[ $6 != *b* ]] || edge "$name" bottom "$mx" "$b" "$mx" $((b - 1)) || return 1
 }
 # The layout at 96 DPI, in client coordinates.
+# shellcheck disable=SC2046 # box gives four numbers
 layout() {
-  edges "Open button" 8 9 105 51 ltrb &&
-    edges "Mode Selector" 430 3 86 57 lrb &&
-    edges "input name field" 217 12 207 19 ltrb &&
-    edges "output name field" 217 40 207 19 ltrb &&
-    edges log 8 66 510 470 ltrb
+  edges "Open button" $(box openButton) ltrb &&
+    edges "Mode Selector" $(box modeGroup) lrb &&
+    edges "input name field" $(box inputNameField) ltrb &&
+    edges "output name field" $(box outputNameField) ltrb &&
+    edges log $(box logView) ltrb
 }
 laid_out() { settle && find_client && layout; }
 strip_is() { settle && find_client && [[ $(strip) == "$1" ]]; }
@@ -186,7 +194,8 @@ app=$!
 await_start VorloFix.exe "$app" "$work/wine.log" shown '^Vorlo ZTQ File fixer\. v\.1\.2$'
 
 # At rest: the size, the colour and the layout.
-until_ok 30 client_is 524 544 || fail "the client area is ${cw} x ${ch}, not 524 x 544"
+until_ok 30 client_is "$client_w" "$client_h" ||
+  fail "the client area is ${cw} x ${ch}, not ${client_w} x ${client_h}"
 shot at-rest
 is_background 262 63 || fail "the background between the controls is #$(pixel 262 63), not #efefd3"
 # A group box draws no background of its own: the window's shows inside it.
@@ -223,14 +232,16 @@ if ! running "$app" || gone '^Vorlo ZTQ File fixer'; then fail "the window is go
 # controls keep their places and their look. The double click makes the
 # window active, whatever the error report left it, so that both sizes are
 # seen alike.
-until_ok 30 client_is 524 544 || fail "the client area is ${cw} x ${ch} after the error report"
+until_ok 30 client_is "$client_w" "$client_h" ||
+  fail "the client area is ${cw} x ${ch} after the error report"
 click 200 -10 --repeat 2 --delay 100
 until_ok 30 fills_screen || fail "not maximized: the client area is ${cw} x ${ch} at $cx,$cy"
 until_ok 30 laid_out || fail "maximized: $problem"
 shot maximized
 maximized=$(strip)
 click 200 -10 --repeat 2 --delay 100
-until_ok 30 client_is 524 544 || fail "restored to ${cw} x ${ch} instead of 524 x 544"
+until_ok 30 client_is "$client_w" "$client_h" ||
+  fail "restored to ${cw} x ${ch} instead of ${client_w} x ${client_h}"
 until_ok 30 strip_is "$maximized" || fail "the controls look different maximized and restored"
 
 # The close box at the caption's right end, as Wine draws it; an unmanaged
