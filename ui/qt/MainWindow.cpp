@@ -69,8 +69,9 @@ QFont PixelFont(const QString& family, QFont::StyleHint kind, int pixels) {
   return font;
 }
 
-// The log's face where it is installed, otherwise the system's fixed face. Whether a face is fixed
-// is judged by its advances, since some fixed faces do not say they are.
+// The log's face where it is installed, otherwise the system's fixed face.
+// Whether a face is fixed is judged by its advances, since some fixed faces
+// do not say they are.
 QFont LogFont(int pixels) {
   QFont font = PixelFont(FromUtf8(vorlo::kLook.logFace), QFont::Monospace, pixels);
   const QFontMetrics metrics(font);

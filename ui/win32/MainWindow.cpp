@@ -124,8 +124,8 @@ HFONT MakeFormFont(int pixels) {
 // The layout's size for the form's face, or the largest below it at which the
 // system draws every caption as wide as it measures it: the controls fit
 // their captions to the measure, and a group box cuts its caption there.
-// Wine's Tahoma draws a third of a letter wider than it measures at 14
-// pixels, the size at 125 %.
+// Wine's Tahoma draws captions up to five pixels wider than it measures
+// them at 14 pixels, the size at 125 %.
 int FormFontPixels(HWND window, int pixels) {
   const std::string_view captions[] = {vorlo::kLook.inputNameLabel, vorlo::kLook.outputNameLabel,
                                        vorlo::kLook.openCaption, vorlo::kLook.cancelCaption,
