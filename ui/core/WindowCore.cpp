@@ -1,5 +1,6 @@
 #include "core/WindowCore.h"
 
+#include "base/Utf8.h"
 #include "core/WindowLook.h"
 
 #include <algorithm>
@@ -7,6 +8,13 @@
 #include <variant>
 
 namespace vorlo {
+
+namespace {
+
+// Before the path of each file that an error or a cancel kept from running.
+constexpr std::string_view kNotRun = "Not run: ";
+
+} // namespace
 
 WindowCore::WindowCore(WindowView& view, MailDispatcher& dispatcher, FixFunction fix,
                        std::u16string errorTitle)
@@ -105,19 +113,23 @@ void WindowCore::Ended(RunOutcome outcome) {
   progressVisible_ = false;
   view_.ShowProgress({});
   view_.SetButtonCaption(kLook.openCaption);
+  std::string notRun;
   if (const auto* counts = std::get_if<RunCounts>(&outcome)) {
     lastCounts_ = *counts;
   } else {
-    // An error or a cancel ends the files still waiting as well.
-    queued_.clear();
+    // An error or a cancel ends the files still waiting as well, named as
+    // the log names the files it opens.
     if (const auto* cancelled = std::get_if<RunCancelled>(&outcome)) {
       view_.AppendLog(cancelled->logLine + '\n');
     }
+    for (const std::u16string& path : queued_) notRun.append(kNotRun).append(ToUtf8(path)) += '\n';
+    queued_.clear();
   }
   if (closeAfterRun_) {
     view_.Close();
     return;
   }
+  if (!notRun.empty()) view_.AppendLog(notRun);
   if (const auto* report = std::get_if<ErrorReport>(&outcome)) view_.ShowErrorReport(*report);
   if (!queued_.empty()) StartNext();
 }

@@ -52,15 +52,18 @@ TEST_F(WindowCoreRunTest, RunsTakeTheNextNumberAndTheLogShowsTheLastOnly) {
   EXPECT_TRUE(view.reports.empty());
 }
 
+// The file after it is not run, and the log says so.
 TEST_F(WindowCoreRunTest, AMissingFileIsReportedAsAValue) {
-  core.FilesGiven({PathOf("absent.ztq"), PathOf("absent.ztq")});
+  WriteBytes(folder / "house.ztq", kInput);
+  core.FilesGiven({PathOf("absent.ztq"), PathOf("house.ztq")});
   ASSERT_TRUE(dispatcher.DeliverUntilIdle(core));
   ASSERT_EQ(view.reports.size(), 1u);
   EXPECT_EQ(view.reports[0], (ErrorReport{u"Vorlofix", u"The specified file was not found."}));
-  EXPECT_EQ(view.log, "Opened: " + (folder / "absent.ztq").string() + "\n");
+  EXPECT_EQ(view.log, "Opened: " + (folder / "absent.ztq").string() +
+                          "\nNot run: " + (folder / "house.ztq").string() + "\n");
   EXPECT_EQ(view.outputName, "absent_updated_KK_1.ztq");
   EXPECT_FALSE(core.LastCounts());
-  EXPECT_TRUE(Entries(folder.Path()).empty());
+  EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"house.ztq"});
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST_F(WindowCoreTest, AFileGivenRunsWithTheNamesAndLogShown) {
 }
 
 // Files given together run one after another into one log; how the first
-// ends decides whether the rest run.
+// ends decides whether the rest run, and the log names those that did not.
 struct QueueCase {
   const char* name;
   RunPlan::End firstEnd;
@@ -88,12 +88,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {"/a/1.ztq KK", "/a/2.ztq KK", "/a/3.ztq KK"},
                   "one\ntwo\nthree\n",
                   0},
-        QueueCase{"errorDropsTheRest", RunPlan::End::Error, false, {"/a/1.ztq KK"}, "one\n", 1},
+        QueueCase{"errorDropsTheRest",
+                  RunPlan::End::Error,
+                  false,
+                  {"/a/1.ztq KK"},
+                  "one\nNot run: /a/2.ztq\nNot run: /a/3.ztq\n",
+                  1},
         QueueCase{"cancelDropsTheRest",
                   RunPlan::End::Counts,
                   true,
                   {"/a/1.ztq KK"},
-                  "one\nCancelled: nothing was written.\n",
+                  "one\nCancelled: nothing was written.\nNot run: /a/2.ztq\nNot run: /a/3.ztq\n",
                   0}),
     [](const testing::TestParamInfo<QueueCase>& param) { return std::string(param.param.name); });
 

@@ -726,7 +726,8 @@ private slots:
 
     QVERIFY(Drop(form, {QUrl::fromLocalFile(broken), QUrl::fromLocalFile(first)}));
     QCOMPARE(RunEnds(form).text, u"'0,5' is not a valid floating point value."_qs);
-    QCOMPARE(LogText(form), MemoText({u"Opened: "_qs + broken, u"Found: 2"_qs}));
+    QCOMPARE(LogText(form),
+             MemoText({u"Opened: "_qs + broken, u"Found: 2"_qs, u"Not run: "_qs + first}));
     QVERIFY(!QFile::exists(InDir(u"first_updated_KK_2.ztq"_qs)));
   }
 
