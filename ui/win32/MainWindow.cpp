@@ -18,6 +18,7 @@
 #include <exception>
 #include <shellapi.h>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -58,9 +59,8 @@ int WindowDpi(HWND window) {
   if (getDpiForWindow) {
     if (const UINT dpi = getDpiForWindow(window)) return int(dpi);
   }
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const vorlo::WindowDc screen(nullptr);
+  const int dpi = GetDeviceCaps(screen.Get(), LOGPIXELSY);
   return dpi > 0 ? dpi : 96;
 }
 
@@ -108,15 +108,16 @@ std::u16string FullPath(const std::wstring& path) {
   return vorlo::Utf16FromWide(full);
 }
 
-HFONT MakeFont(const wchar_t* face, int pixels, BYTE characterSet, BYTE pitchAndFamily) {
-  HFONT font =
-      CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, characterSet,
-                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, pitchAndFamily, face);
+vorlo::UniqueFont MakeFont(const wchar_t* face, int pixels, BYTE characterSet,
+                           BYTE pitchAndFamily) {
+  vorlo::UniqueFont font(CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, characterSet,
+                                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                     pitchAndFamily, face));
   if (!font) throw std::runtime_error("The window's fonts cannot be made");
   return font;
 }
 
-HFONT MakeFormFont(int pixels) {
+vorlo::UniqueFont MakeFormFont(int pixels) {
   return MakeFont(Wide(vorlo::kLook.formFace).c_str(), pixels, DEFAULT_CHARSET,
                   DEFAULT_PITCH | FF_SWISS);
 }
@@ -173,13 +174,14 @@ MainWindow::MainWindow(vorlo::FixFunction fix)
   }();
   if (!registered) throw std::runtime_error("The window's class cannot be registered");
 
-  background_ = CreateSolidBrush(kBackground);
+  background_ = vorlo::UniqueBrush(CreateSolidBrush(kBackground));
   // A single frame: not resizable by dragging, yet it can be maximized, the
   // controls keeping their places and sizes.
   CreateWindowExW(kExStyle, kClassName, Wide(vorlo::kLook.caption).c_str(), kStyle, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("The window cannot be created");
+  mailTarget_ = window_;
   try {
     const int dpi = WindowDpi(window_);
     MakeFonts(LayoutDpi(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), dpi));
@@ -194,38 +196,37 @@ MainWindow::MainWindow(vorlo::FixFunction fix)
   }
 }
 
+// The run first (the core closes the window once it ended), then the window
+// and its controls, and only then, as members, the fonts and the brush they
+// drew with.
 MainWindow::~MainWindow() {
+  core_.EndRunAndClose();
   if (window_) DestroyWindow(window_);
-  logView_.reset();
-  DeleteObject(formFont_);
-  DeleteObject(logFont_);
-  DeleteObject(background_);
 }
 
 // Made at the layout's DPI; the controls are told of fonts made anew.
 void MainWindow::MakeFonts(int dpi) {
   layout_ = vorlo::LayoutAt(dpi);
-  const HFONT oldForm = formFont_;
-  const HFONT oldLog = logFont_;
-  formFont_ = MakeFormFont(FormFontPixels(window_, layout_.fontPixels));
+  vorlo::UniqueFont form = MakeFormFont(FormFontPixels(window_, layout_.fontPixels));
   // Where the log's face is missing, the font mapper takes a fixed-pitch one.
-  logFont_ = MakeFont(Wide(vorlo::kLook.logFace).c_str(), layout_.fontPixels, EASTEUROPE_CHARSET,
-                      FIXED_PITCH | FF_MODERN);
+  vorlo::UniqueFont log = MakeFont(Wide(vorlo::kLook.logFace).c_str(), layout_.fontPixels,
+                                   EASTEUROPE_CHARSET, FIXED_PITCH | FF_MODERN);
   for (HWND control = GetWindow(window_, GW_CHILD); control;
        control = GetWindow(control, GW_HWNDNEXT)) {
     if (!logView_ || control != logView_->Handle())
-      SendMessageW(control, WM_SETFONT, WPARAM(formFont_), TRUE);
+      SendMessageW(control, WM_SETFONT, WPARAM(form.Get()), TRUE);
   }
-  if (logView_) logView_->SetFont(logFont_, layout_.logMargin);
-  if (oldForm) DeleteObject(oldForm);
-  if (oldLog) DeleteObject(oldLog);
+  if (logView_) logView_->SetFont(log.Get(), layout_.logMargin);
+  // The old ones go once no control draws with them.
+  formFont_ = std::move(form);
+  logFont_ = std::move(log);
 }
 
 HWND MainWindow::AddControl(const wchar_t* type, const wchar_t* text, DWORD style, int id) {
   HWND control = CreateWindowExW(0, type, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, window_,
                                  HMENU(INT_PTR(id)), GetModuleHandleW(nullptr), nullptr);
   if (!control) throw std::runtime_error("The window's controls cannot be created");
-  SendMessageW(control, WM_SETFONT, WPARAM(formFont_), FALSE);
+  SendMessageW(control, WM_SETFONT, WPARAM(formFont_.Get()), FALSE);
   return control;
 }
 
@@ -242,8 +243,8 @@ void MainWindow::CreateControls() {
   if (!progressBar_) throw std::runtime_error("The window's controls cannot be created");
   SendMessageW(progressBar_, PBM_SETRANGE32, 0, 1000);
 
-  logView_ = std::make_unique<vorlo::LogView>(window_, vorlo::kLogView, logFont_, layout_.logMargin,
-                                              title_);
+  logView_ = std::make_unique<vorlo::LogView>(window_, vorlo::kLogView, logFont_.Get(),
+                                              layout_.logMargin, title_);
 
   openButton_ = AddControl(L"BUTTON", Wide(vorlo::kLook.openCaption).c_str(),
                            WS_TABSTOP | BS_PUSHBUTTON, vorlo::kOpenButton);
@@ -277,7 +278,8 @@ void MainWindow::PlaceControls() {
     // ends, so that the caption shows whole and on one line.
     const vorlo::Box& box = layout_.*label.box;
     HWND control = GetDlgItem(window_, label.id);
-    const int drawn = vorlo::WidthsOf(control, formFont_, Wide(vorlo::kLook.*label.caption)).drawn;
+    const int drawn =
+        vorlo::WidthsOf(control, formFont_.Get(), Wide(vorlo::kLook.*label.caption)).drawn;
     Place(control, WidenedLeft(box, std::max(0, drawn - box.width)));
   }
 }
@@ -326,12 +328,12 @@ LRESULT MainWindow::Receive(UINT message, WPARAM w, LPARAM l) {
     // The name fields keep the system's look of a disabled field.
     if (control == inputNameField_ || control == outputNameField_) break;
     SetBkColor(reinterpret_cast<HDC>(w), kBackground);
-    return LRESULT(background_);
+    return LRESULT(background_.Get());
   }
   case WM_ERASEBKGND: {
     RECT client{};
     GetClientRect(window_, &client);
-    FillRect(reinterpret_cast<HDC>(w), &client, background_);
+    FillRect(reinterpret_cast<HDC>(w), &client, background_.Get());
     return 1;
   }
   case WM_ACTIVATE:
@@ -492,5 +494,5 @@ void MainWindow::Close() {
 
 // From the run's thread.
 void MainWindow::PostMailArrived() {
-  PostMessageW(window_, kMailArrived, 0, 0);
+  PostMessageW(mailTarget_, kMailArrived, 0, 0);
 }

@@ -3,6 +3,7 @@
 // this face shows what the core asks and passes on what the user does.
 #pragma once
 
+#include "GdiObject.h"
 #include "LogView.h"
 #include "WindowObject.h"
 #include "core/FixFunction.h"
@@ -23,6 +24,8 @@ public:
   // fix is the run each file gets. The window is made hidden; COM must be
   // started on the calling thread for its dialog.
   explicit MainWindow(vorlo::FixFunction fix = vorlo::EngineFixRun());
+  // A run going is cancelled and waited for first, while its controls are
+  // there to show its end.
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
@@ -66,11 +69,15 @@ private:
   void PostMailArrived() override;
 
   HWND window_ = nullptr;
+  // The window as made, for the run's thread: never written while a run goes,
+  // and a run ends before the window goes.
+  HWND mailTarget_ = nullptr;
   // At the window's DPI.
   vorlo::WindowLayout layout_;
-  HFONT formFont_ = nullptr;
-  HFONT logFont_ = nullptr;
-  HBRUSH background_ = nullptr;
+  // Before the controls, which draw with them.
+  vorlo::UniqueFont formFont_;
+  vorlo::UniqueFont logFont_;
+  vorlo::UniqueBrush background_;
   HWND openButton_ = nullptr;
   HWND inputNameField_ = nullptr;
   HWND outputNameField_ = nullptr;
@@ -83,6 +90,6 @@ private:
   ULONGLONG lastShown_ = 0;
   std::unique_ptr<vorlo::LogView> logView_;
   std::u16string title_;
-  // Last, so that its run has ended before any control goes.
+  // After title_, which it is made with.
   vorlo::WindowCore core_;
 };
