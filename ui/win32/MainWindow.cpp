@@ -26,9 +26,12 @@ constexpr wchar_t kClassName[] = L"VorloFixMainWindow";
 constexpr COLORREF kBackground =
     RGB(vorlo::kLook.background.red, vorlo::kLook.background.green, vorlo::kLook.background.blue);
 constexpr UINT kMailArrived = WM_APP + 1;
+// The core's timer, and the one that takes the run's mail after input, paints
+// and the core's timer had their turn.
 constexpr UINT_PTR kTimerId = 1;
-// How often a window busy with a run's mail still shows it.
-constexpr ULONGLONG kShowEveryMs = 40;
+constexpr UINT_PTR kTurnTimerId = 2;
+// How often a window busy with a run's mail still paints.
+constexpr UINT kShowEveryMs = 40;
 // Not WS_CLIPCHILDREN: a group box draws only its frame and caption, and
 // the window's own background must show inside it.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
@@ -351,13 +354,20 @@ LRESULT MainWindow::Receive(UINT message, WPARAM w, LPARAM l) {
     FilesDropped(reinterpret_cast<HDROP>(w));
     return 0;
   case WM_TIMER:
-    if (w != kTimerId) break;
-    StopTimer();
-    core_.TimerFired();
-    return 0;
+    if (w == kTimerId) {
+      StopTimer();
+      core_.TimerFired();
+      return 0;
+    }
+    if (w == kTurnTimerId) {
+      KillTimer(window_, kTurnTimerId);
+      turnDue_.reset();
+      core_.MailArrived();
+      return 0;
+    }
+    break;
   case kMailArrived:
-    core_.MailArrived();
-    KeepShowing();
+    TakeOrHoldMail();
     return 0;
   case WM_CLOSE:
     if (core_.CloseRequested()) DestroyWindow(window_);
@@ -456,36 +466,33 @@ void MainWindow::ShowErrorReport(const vorlo::ErrorReport& report) {
 }
 
 void MainWindow::StartTimer(std::chrono::milliseconds delay) {
-  timerDue_ = GetTickCount64() + ULONGLONG(delay.count());
   SetTimer(window_, kTimerId, UINT(delay.count()), nullptr);
 }
 
 void MainWindow::StopTimer() {
-  timerDue_.reset();
   KillTimer(window_, kTimerId);
 }
 
-// The system delivers input, paints and fires timers only once no posted
-// message waits, and a long run's mail can keep coming faster than the window
-// takes it: without this, Esc and the Cancel button would not reach the run,
-// and the log and the progress bar would stay as they were, until it ended.
-void MainWindow::KeepShowing() {
-  // Not inside another's modal loop (a box disables the window, a menu or a
-  // drag holds the capture), which takes its input itself.
-  MSG input;
-  while (window_ && IsWindowEnabled(window_) && !GetCapture() &&
-         PeekMessageW(&input, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
-    Dispatch(input);
+// The system serves posted messages before input, paints and timers, and a
+// run's mail is posted again as soon as it is taken: a run that logs faster
+// than the window shows it would keep them all waiting, a click on Cancel
+// among them. So the mail is held back while input waits or a timer is due:
+// the mailbox posts nothing until it is taken, the queue drains, and the turn
+// timer, served last of all, takes it. Paints get their turn every
+// kShowEveryMs, the turn timer being due by then.
+void MainWindow::TakeOrHoldMail() {
+  const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_TIMER));
+  if (waiting) {
+    if (!turnDue_ || GetTickCount64() < *turnDue_) StartTurnTimer(USER_TIMER_MINIMUM);
+    return;
   }
-  const ULONGLONG now = GetTickCount64();
-  if (timerDue_ && now >= *timerDue_) {
-    StopTimer();
-    core_.TimerFired();
-  }
-  if (window_ && now - lastShown_ >= kShowEveryMs) {
-    lastShown_ = now;
-    RedrawWindow(window_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-  }
+  core_.MailArrived();
+  if (!turnDue_ && HIWORD(GetQueueStatus(QS_PAINT))) StartTurnTimer(kShowEveryMs);
+}
+
+void MainWindow::StartTurnTimer(UINT delay) {
+  turnDue_ = GetTickCount64() + delay;
+  SetTimer(window_, kTurnTimerId, delay, nullptr);
 }
 
 void MainWindow::Close() {

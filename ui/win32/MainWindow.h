@@ -53,7 +53,8 @@ private:
   void Command(int id, int notification);
   void FilesDropped(HDROP drop);
   void ReportEscaped(const std::u16string& message);
-  void KeepShowing();
+  void TakeOrHoldMail();
+  void StartTurnTimer(UINT delay);
 
   std::optional<std::u16string> AskForFile() override;
   void ShowInputName(std::string_view name) override;
@@ -84,10 +85,8 @@ private:
   HWND progressBar_ = nullptr;
   // Where the focus was when the window was last left, to give it back.
   HWND lastFocus_ = nullptr;
-  // When the core's timer is due, and when the window last painted itself
-  // during a run (GetTickCount64).
-  std::optional<ULONGLONG> timerDue_;
-  ULONGLONG lastShown_ = 0;
+  // When the turn timer is due, while it goes (GetTickCount64).
+  std::optional<ULONGLONG> turnDue_;
   std::unique_ptr<vorlo::LogView> logView_;
   std::u16string title_;
   // After title_, which it is made with.
