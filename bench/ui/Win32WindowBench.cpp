@@ -115,7 +115,7 @@ PROCESS_MEMORY_COUNTERS Memory() {
 
 // Pumps as the program's loop does until the run ended: the button offers to
 // open again.
-void PumpUntilRunEnds(MainWindow& form, HWND open) {
+void PumpUntilRunEnds(vorlo::MainWindow& form, HWND open) {
   MSG message;
   while (Text(open) != kOpenCaption && GetMessageW(&message, nullptr, 0, 0) > 0)
     form.Dispatch(message);
@@ -123,7 +123,7 @@ void PumpUntilRunEnds(MainWindow& form, HWND open) {
 
 // One run through the dialog; false when it did not end with the summary in
 // view. translations < 0: any count.
-bool RunOnce(MainWindow& form, ResponseProbe& probe, const std::filesystem::path& input,
+bool RunOnce(vorlo::MainWindow& form, ResponseProbe& probe, const std::filesystem::path& input,
              int translations, Round& round) {
   const HWND window = form.Handle();
   const HWND open = GetDlgItem(window, vorlo::kOpenButton);
@@ -182,7 +182,7 @@ bool RunOnce(MainWindow& form, ResponseProbe& probe, const std::filesystem::path
   return true;
 }
 
-bool Measure(MainWindow& form, ResponseProbe& probe, const std::filesystem::path& input,
+bool Measure(vorlo::MainWindow& form, ResponseProbe& probe, const std::filesystem::path& input,
              int translations, const char* title) {
   return vorlo::bench::Measure(
       title, [&](Round& round) { return RunOnce(form, probe, input, translations, round); });
@@ -195,7 +195,7 @@ LRESULT CALLBACK ProbeProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
 }
 
 int Bench(const std::vector<std::wstring>& arguments) {
-  MainWindow form;
+  vorlo::MainWindow form;
   ShowWindow(form.Handle(), SW_SHOW);
   UpdateWindow(form.Handle());
 

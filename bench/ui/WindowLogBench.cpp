@@ -44,7 +44,7 @@ void ResetPeak() {
 }
 
 // A control of the window by its object name; null, said so, when missing.
-template <class T> T* Part(MainWindow& form, const char* name) {
+template <class T> T* Part(vorlo::MainWindow& form, const char* name) {
   T* part = form.findChild<T*>(QString::fromLatin1(name));
   if (!part) {
     std::fprintf(stderr, "the window has no %s named %s\n", T::staticMetaObject.className(), name);
@@ -56,7 +56,7 @@ using vorlo::bench::Round;
 
 // One run through the dialog; false when it did not end with the summary in
 // view. translations < 0: any count.
-bool RunOnce(MainWindow& form, vorlo::bench::ResponseProbe& probe, const QString& input,
+bool RunOnce(vorlo::MainWindow& form, vorlo::bench::ResponseProbe& probe, const QString& input,
              int translations, Round& round) {
   auto* open = Part<QPushButton>(form, "openButton");
   auto* log = Part<vorlo::LogView>(form, "logView");
@@ -117,7 +117,7 @@ bool RunOnce(MainWindow& form, vorlo::bench::ResponseProbe& probe, const QString
   return true;
 }
 
-bool Measure(MainWindow& form, vorlo::bench::ResponseProbe& probe, const QString& input,
+bool Measure(vorlo::MainWindow& form, vorlo::bench::ResponseProbe& probe, const QString& input,
              int translations, const char* title) {
   return vorlo::bench::Measure(
       title, [&](Round& round) { return RunOnce(form, probe, input, translations, round); });
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  MainWindow form;
+  vorlo::MainWindow form;
   form.show();
   QCoreApplication::processEvents();
   // Queued to the window's thread as the run's mail is; the receiver goes

@@ -110,18 +110,20 @@ QLabel* NameLabel(const QString& caption, QRect place, QWidget* form) {
 
 } // namespace
 
-MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
+namespace vorlo {
+
+MainWindow::MainWindow(FixFunction fix, QWidget* parent)
     : QWidget(parent),
       core_(*this, *this, std::move(fix),
-            vorlo::ApplicationTitle(QApplication::applicationFilePath().toStdU16String())) {
-  setWindowTitle(FromUtf8(vorlo::kLook.caption));
-  const vorlo::WindowLayout layout = LayoutOn(*screen(), *style());
+            ApplicationTitle(QApplication::applicationFilePath().toStdU16String())) {
+  setWindowTitle(FromUtf8(kLook.caption));
+  const WindowLayout layout = LayoutOn(*screen(), *style());
   setWindowIcon(QIcon(u":/VorloFix-32.png"_qs));
   QPalette colours = palette();
-  colours.setColor(QPalette::Window, ToColor(vorlo::kLook.background));
+  colours.setColor(QPalette::Window, ToColor(kLook.background));
   setPalette(colours);
   setAutoFillBackground(true);
-  setFont(PixelFont(FromUtf8(vorlo::kLook.formFace), QFont::SansSerif, layout.fontPixels));
+  setFont(PixelFont(FromUtf8(kLook.formFace), QFont::SansSerif, layout.fontPixels));
 
   // A fixed size is the only way to keep window managers from resizing a
   // window; asking for the maximize button explicitly keeps it where the
@@ -141,31 +143,31 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
   }
   setAcceptDrops(true);
 
-  NameLabel(FromUtf8(vorlo::kLook.inputNameLabel), ToRect(layout.inputNameLabel), this)
+  NameLabel(FromUtf8(kLook.inputNameLabel), ToRect(layout.inputNameLabel), this)
       ->setObjectName(u"inputNameLabel"_qs);
-  NameLabel(FromUtf8(vorlo::kLook.outputNameLabel), ToRect(layout.outputNameLabel), this)
+  NameLabel(FromUtf8(kLook.outputNameLabel), ToRect(layout.outputNameLabel), this)
       ->setObjectName(u"outputNameLabel"_qs);
 
-  openButton_ = new QPushButton(FromUtf8(vorlo::kLook.openCaption), this);
+  openButton_ = new QPushButton(FromUtf8(kLook.openCaption), this);
   openButton_->setObjectName(u"openButton"_qs);
   openButton_->setGeometry(ToRect(layout.openButton));
   openButton_->installEventFilter(this);
   connect(openButton_, &QPushButton::clicked, this, [this] { core_.OpenClicked(); });
 
   QStringList items;
-  for (std::string_view item : vorlo::kLook.modeItems) items.append(FromUtf8(item));
-  modeGroup_ = new vorlo::RadioGroup(FromUtf8(vorlo::kLook.modeGroup), items, this);
+  for (std::string_view item : kLook.modeItems) items.append(FromUtf8(item));
+  modeGroup_ = new RadioGroup(FromUtf8(kLook.modeGroup), items, this);
   modeGroup_->setObjectName(u"modeGroup"_qs);
   modeGroup_->setGeometry(ToRect(layout.modeGroup));
   // In the layout's column, under the caption as deep as the style sets it.
   const QRect contents = modeGroup_->Contents();
-  const vorlo::Box& column = layout.modeItems.front();
-  const auto places = vorlo::ModeItemsIn(
+  const Box& column = layout.modeItems.front();
+  const auto places = ModeItemsIn(
       {column.left - layout.modeGroup.left, contents.top(), column.width, contents.height()});
   for (int i = 0; i < modeGroup_->ItemCount(); ++i)
     modeGroup_->Item(i)->setGeometry(ToRect(places[size_t(i)]));
   modeGroup_->SetItemIndex(0);
-  connect(modeGroup_, &vorlo::RadioGroup::Click, this,
+  connect(modeGroup_, &RadioGroup::Click, this,
           [this] { core_.ModeChosen(modeGroup_->ItemIndex()); });
 
   inputNameField_ = new QLineEdit(this);
@@ -181,7 +183,7 @@ MainWindow::MainWindow(vorlo::FixFunction fix, QWidget* parent)
     name->setStyleSheet(u"QLineEdit { border: 1px solid palette(shadow); padding: 0px; }"_qs);
   }
 
-  logView_ = new vorlo::LogView(this);
+  logView_ = new LogView(this);
   logView_->setObjectName(u"logView"_qs);
   logView_->setGeometry(ToRect(layout.logView));
   logView_->setFont(LogFont(layout.fontPixels));
@@ -262,7 +264,7 @@ void MainWindow::SetButtonCaption(std::string_view caption) {
   openButton_->setText(FromUtf8(caption));
 }
 
-void MainWindow::ShowProgress(const vorlo::ProgressShown& progress) {
+void MainWindow::ShowProgress(const ProgressShown& progress) {
   if (!progress.visible) {
     progressBar_->hide();
     progressBar_->setRange(0, 1000);
@@ -278,7 +280,7 @@ void MainWindow::ShowProgress(const vorlo::ProgressShown& progress) {
   progressBar_->show();
 }
 
-void MainWindow::ShowErrorReport(const vorlo::ErrorReport& report) {
+void MainWindow::ShowErrorReport(const ErrorReport& report) {
   QMessageBox box(QMessageBox::Critical, QString::fromStdU16String(report.title),
                   QString::fromStdU16String(report.text), QMessageBox::Ok, this);
   box.exec();
@@ -334,3 +336,5 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
   }
 }
+
+} // namespace vorlo

@@ -17,14 +17,14 @@
 #include <QWidget>
 
 namespace vorlo {
+
 class LogView;
 class RadioGroup;
-} // namespace vorlo
 
-class MainWindow : public QWidget, private vorlo::WindowView, private vorlo::MailDispatcher {
+class MainWindow : public QWidget, private WindowView, private MailDispatcher {
 public:
   // fix is the run each file gets.
-  explicit MainWindow(vorlo::FixFunction fix = vorlo::EngineFixRun(), QWidget* parent = nullptr);
+  explicit MainWindow(FixFunction fix = EngineFixRun(), QWidget* parent = nullptr);
 
   // Fixes the files one after another into a cleared log, as a drop of them
   // would; relative names are the working folder's. Nothing while a run goes.
@@ -48,20 +48,22 @@ private:
   void ClearLog() override;
   void AppendLog(std::string_view lines) override;
   void SetButtonCaption(std::string_view caption) override;
-  void ShowProgress(const vorlo::ProgressShown& progress) override;
-  void ShowErrorReport(const vorlo::ErrorReport& report) override;
+  void ShowProgress(const ProgressShown& progress) override;
+  void ShowErrorReport(const ErrorReport& report) override;
   void StartTimer(std::chrono::milliseconds delay) override;
   void StopTimer() override;
   void Close() override;
   void PostMailArrived() override;
 
   QPushButton* openButton_;
-  vorlo::RadioGroup* modeGroup_;
+  RadioGroup* modeGroup_;
   QLineEdit* inputNameField_;
   QLineEdit* outputNameField_;
-  vorlo::LogView* logView_;
+  LogView* logView_;
   QProgressBar* progressBar_;
   QTimer timer_;
   // Last, so that its run has ended before any widget goes.
-  vorlo::WindowCore core_;
+  WindowCore core_;
 };
+
+} // namespace vorlo

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   application.setWindowIcon(QIcon(u":/VorloFix-32.png"_qs));
   // Ties the window to its desktop entry, whose icon the taskbar shows.
   application.setDesktopFileName(QStringLiteral(VORLOFIX_APP_ID));
-  MainWindow window;
+  vorlo::MainWindow window;
   // Stopped from outside, the program ends as a close of its window does, a
   // run going cancelled first, and its status names the signal.
   const vorlo::StopSignals stopSignals([&window] { window.CloseFromOutside(); });

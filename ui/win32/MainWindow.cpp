@@ -159,15 +159,16 @@ vorlo::Box WidenedLeft(const vorlo::Box& box, int extra) {
 
 } // namespace
 
-MainWindow::MainWindow(vorlo::FixFunction fix)
-    : title_(vorlo::ApplicationTitle(ExecutablePath())),
-      core_(*this, *this, std::move(fix), title_) {
+namespace vorlo {
+
+MainWindow::MainWindow(FixFunction fix)
+    : title_(ApplicationTitle(ExecutablePath())), core_(*this, *this, std::move(fix), title_) {
   static const ATOM registered = [] {
     const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
     InitCommonControlsEx(&controls);
     WNDCLASSEXW type{};
     type.cbSize = sizeof type;
-    type.lpfnWndProc = &vorlo::GuardedProcedure<MainWindow, &MainWindow::window_>;
+    type.lpfnWndProc = &GuardedProcedure<MainWindow, &MainWindow::window_>;
     type.hInstance = GetModuleHandleW(nullptr);
     type.hIcon = LoadIconW(type.hInstance, L"MAINICON");
     type.hIconSm = type.hIcon;
@@ -177,10 +178,10 @@ MainWindow::MainWindow(vorlo::FixFunction fix)
   }();
   if (!registered) throw std::runtime_error("The window's class cannot be registered");
 
-  background_ = vorlo::UniqueBrush(CreateSolidBrush(kBackground));
+  background_ = UniqueBrush(CreateSolidBrush(kBackground));
   // A single frame: not resizable by dragging, yet it can be maximized, the
   // controls keeping their places and sizes.
-  CreateWindowExW(kExStyle, kClassName, Wide(vorlo::kLook.caption).c_str(), kStyle, CW_USEDEFAULT,
+  CreateWindowExW(kExStyle, kClassName, Wide(kLook.caption).c_str(), kStyle, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                   GetModuleHandleW(nullptr), this);
   if (!window_) throw std::runtime_error("The window cannot be created");
@@ -209,11 +210,11 @@ MainWindow::~MainWindow() {
 
 // Made at the layout's DPI; the controls are told of fonts made anew.
 void MainWindow::MakeFonts(int dpi) {
-  layout_ = vorlo::LayoutAt(dpi);
-  vorlo::UniqueFont form = MakeFormFont(FormFontPixels(window_, layout_.fontPixels));
+  layout_ = LayoutAt(dpi);
+  UniqueFont form = MakeFormFont(FormFontPixels(window_, layout_.fontPixels));
   // Where the log's face is missing, the font mapper takes a fixed-pitch one.
-  vorlo::UniqueFont log = MakeFont(Wide(vorlo::kLook.logFace).c_str(), layout_.fontPixels,
-                                   EASTEUROPE_CHARSET, FIXED_PITCH | FF_MODERN);
+  UniqueFont log = MakeFont(Wide(kLook.logFace).c_str(), layout_.fontPixels, EASTEUROPE_CHARSET,
+                            FIXED_PITCH | FF_MODERN);
   for (HWND control = GetWindow(window_, GW_CHILD); control;
        control = GetWindow(control, GW_HWNDNEXT)) {
     if (!logView_ || control != logView_->Handle())
@@ -237,52 +238,51 @@ HWND MainWindow::AddControl(const wchar_t* type, const wchar_t* text, DWORD styl
 // names. The progress bar comes before the log, so that it lies above it.
 void MainWindow::CreateControls() {
   for (const NameLabel& label : kNameLabels)
-    AddControl(L"STATIC", Wide(vorlo::kLook.*label.caption).c_str(),
-               SS_LEFTNOWORDWRAP | SS_NOPREFIX, label.id);
+    AddControl(L"STATIC", Wide(kLook.*label.caption).c_str(), SS_LEFTNOWORDWRAP | SS_NOPREFIX,
+               label.id);
 
   progressBar_ =
       CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0, window_,
-                      HMENU(INT_PTR(vorlo::kProgressBar)), GetModuleHandleW(nullptr), nullptr);
+                      HMENU(INT_PTR(kProgressBar)), GetModuleHandleW(nullptr), nullptr);
   if (!progressBar_) throw std::runtime_error("The window's controls cannot be created");
   SendMessageW(progressBar_, PBM_SETRANGE32, 0, 1000);
 
-  logView_ = std::make_unique<vorlo::LogView>(window_, vorlo::kLogView, logFont_.Get(),
-                                              layout_.logMargin, title_);
+  logView_ =
+      std::make_unique<LogView>(window_, kLogView, logFont_.Get(), layout_.logMargin, title_);
 
-  openButton_ = AddControl(L"BUTTON", Wide(vorlo::kLook.openCaption).c_str(),
-                           WS_TABSTOP | BS_PUSHBUTTON, vorlo::kOpenButton);
-  AddControl(L"BUTTON", Wide(vorlo::kLook.modeGroup).c_str(), BS_GROUPBOX, vorlo::kModeGroup);
+  openButton_ = AddControl(L"BUTTON", Wide(kLook.openCaption).c_str(), WS_TABSTOP | BS_PUSHBUTTON,
+                           kOpenButton);
+  AddControl(L"BUTTON", Wide(kLook.modeGroup).c_str(), BS_GROUPBOX, kModeGroup);
   // The first mode is the one a program starts in.
-  for (size_t i = 0; i < vorlo::kLook.modeItems.size(); ++i) {
+  for (size_t i = 0; i < kLook.modeItems.size(); ++i) {
     const DWORD style = i == 0 ? WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON : BS_AUTORADIOBUTTON;
-    HWND item = AddControl(L"BUTTON", Wide(vorlo::kLook.modeItems[i]).c_str(), style,
-                           vorlo::kFirstModeItem + int(i));
+    HWND item =
+        AddControl(L"BUTTON", Wide(kLook.modeItems[i]).c_str(), style, kFirstModeItem + int(i));
     if (i == 0) SendMessageW(item, BM_SETCHECK, BST_CHECKED, 0);
   }
 
-  for (int id : {vorlo::kInputNameField, vorlo::kOutputNameField}) {
+  for (int id : {kInputNameField, kOutputNameField}) {
     // A thin line, not the sunken frame.
     HWND field = AddControl(
         L"EDIT", L"",
         WS_GROUP | WS_TABSTOP | WS_BORDER | WS_DISABLED | ES_READONLY | ES_AUTOHSCROLL, id);
-    (id == vorlo::kInputNameField ? inputNameField_ : outputNameField_) = field;
+    (id == kInputNameField ? inputNameField_ : outputNameField_) = field;
   }
   SetFocus(logView_->Handle());
   lastFocus_ = logView_->Handle();
 }
 
 void MainWindow::PlaceControls() {
-  for (const vorlo::ControlPlace& control : vorlo::kControlPlaces)
+  for (const ControlPlace& control : kControlPlaces)
     Place(GetDlgItem(window_, control.id), layout_.*control.box);
   for (size_t i = 0; i < layout_.modeItems.size(); ++i)
-    Place(GetDlgItem(window_, vorlo::kFirstModeItem + int(i)), layout_.modeItems[i]);
+    Place(GetDlgItem(window_, kFirstModeItem + int(i)), layout_.modeItems[i]);
   for (const NameLabel& label : kNameLabels) {
     // Wider than its box where the face needs it, still ending where the box
     // ends, so that the caption shows whole and on one line.
-    const vorlo::Box& box = layout_.*label.box;
+    const Box& box = layout_.*label.box;
     HWND control = GetDlgItem(window_, label.id);
-    const int drawn =
-        vorlo::WidthsOf(control, formFont_.Get(), Wide(vorlo::kLook.*label.caption)).drawn;
+    const int drawn = WidthsOf(control, formFont_.Get(), Wide(kLook.*label.caption)).drawn;
     Place(control, WidenedLeft(box, std::max(0, drawn - box.width)));
   }
 }
@@ -317,7 +317,7 @@ void MainWindow::OpenFiles(const std::vector<std::wstring>& paths) {
 }
 
 void MainWindow::ReportEscaped(const std::u16string& message) {
-  ShowErrorReport({title_, vorlo::ErrorReportText(message)});
+  ShowErrorReport({title_, ErrorReportText(message)});
 }
 
 LRESULT MainWindow::Receive(UINT message, WPARAM w, LPARAM l) {
@@ -387,7 +387,7 @@ LRESULT MainWindow::Receive(UINT message, WPARAM w, LPARAM l) {
 
 void MainWindow::Command(int id, int notification) {
   switch (id) {
-  case vorlo::kOpenButton:
+  case kOpenButton:
     if (notification == BN_CLICKED) core_.OpenClicked();
     break;
   // Return presses the focused button, as in a dialog.
@@ -398,9 +398,9 @@ void MainWindow::Command(int id, int notification) {
     core_.CancelRequested();
     break;
   default:
-    if (id >= vorlo::kFirstModeItem && id < vorlo::kFirstModeItem + int(vorlo::kModes.size()) &&
+    if (id >= kFirstModeItem && id < kFirstModeItem + int(kModes.size()) &&
         notification == BN_CLICKED)
-      core_.ModeChosen(id - vorlo::kFirstModeItem);
+      core_.ModeChosen(id - kFirstModeItem);
     break;
   }
 }
@@ -426,15 +426,15 @@ void MainWindow::FilesDropped(HDROP drop) {
 std::optional<std::u16string> MainWindow::AskForFile() {
   std::optional<std::wstring> chosen = vorlo::AskForFile(window_);
   if (!chosen) return std::nullopt;
-  return vorlo::Utf16FromWide(*chosen);
+  return Utf16FromWide(*chosen);
 }
 
 void MainWindow::ShowInputName(std::string_view name) {
-  SetWindowTextW(inputNameField_, vorlo::WideFromUtf8(name).c_str());
+  SetWindowTextW(inputNameField_, WideFromUtf8(name).c_str());
 }
 
 void MainWindow::ShowOutputName(std::string_view name) {
-  SetWindowTextW(outputNameField_, vorlo::WideFromUtf8(name).c_str());
+  SetWindowTextW(outputNameField_, WideFromUtf8(name).c_str());
 }
 
 void MainWindow::ClearLog() {
@@ -446,10 +446,10 @@ void MainWindow::AppendLog(std::string_view lines) {
 }
 
 void MainWindow::SetButtonCaption(std::string_view caption) {
-  SetWindowTextW(openButton_, vorlo::WideFromUtf8(caption).c_str());
+  SetWindowTextW(openButton_, WideFromUtf8(caption).c_str());
 }
 
-void MainWindow::ShowProgress(const vorlo::ProgressShown& progress) {
+void MainWindow::ShowProgress(const ProgressShown& progress) {
   const LONG_PTR style = GetWindowLongPtrW(progressBar_, GWL_STYLE);
   const bool busy = progress.visible && progress.busy;
   if (busy != ((style & PBS_MARQUEE) != 0)) {
@@ -460,9 +460,9 @@ void MainWindow::ShowProgress(const vorlo::ProgressShown& progress) {
   ShowWindow(progressBar_, progress.visible ? SW_SHOWNA : SW_HIDE);
 }
 
-void MainWindow::ShowErrorReport(const vorlo::ErrorReport& report) {
-  MessageBoxW(window_, vorlo::WideFromUtf16(report.text).c_str(),
-              vorlo::WideFromUtf16(report.title).c_str(), MB_OK | MB_ICONSTOP);
+void MainWindow::ShowErrorReport(const ErrorReport& report) {
+  MessageBoxW(window_, WideFromUtf16(report.text).c_str(), WideFromUtf16(report.title).c_str(),
+              MB_OK | MB_ICONSTOP);
 }
 
 void MainWindow::StartTimer(std::chrono::milliseconds delay) {
@@ -503,3 +503,5 @@ void MainWindow::Close() {
 void MainWindow::PostMailArrived() {
   PostMessageW(mailTarget_, kMailArrived, 0, 0);
 }
+
+} // namespace vorlo

@@ -19,11 +19,13 @@
 #include <vector>
 #include <windows.h>
 
-class MainWindow final : private vorlo::WindowView, private vorlo::MailDispatcher {
+namespace vorlo {
+
+class MainWindow final : private WindowView, private MailDispatcher {
 public:
   // fix is the run each file gets. The window is made hidden; COM must be
   // started on the calling thread for its dialog.
-  explicit MainWindow(vorlo::FixFunction fix = vorlo::EngineFixRun());
+  explicit MainWindow(FixFunction fix = EngineFixRun());
   // A run going is cancelled and waited for first, while its controls are
   // there to show its end.
   ~MainWindow();
@@ -43,7 +45,7 @@ public:
 
 private:
   template <class T, HWND T::*handle>
-  friend LRESULT CALLBACK vorlo::GuardedProcedure(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK GuardedProcedure(HWND, UINT, WPARAM, LPARAM);
   LRESULT Receive(UINT message, WPARAM w, LPARAM l);
   void MakeFonts(int dpi);
   void CreateControls();
@@ -62,8 +64,8 @@ private:
   void ClearLog() override;
   void AppendLog(std::string_view lines) override;
   void SetButtonCaption(std::string_view caption) override;
-  void ShowProgress(const vorlo::ProgressShown& progress) override;
-  void ShowErrorReport(const vorlo::ErrorReport& report) override;
+  void ShowProgress(const ProgressShown& progress) override;
+  void ShowErrorReport(const ErrorReport& report) override;
   void StartTimer(std::chrono::milliseconds delay) override;
   void StopTimer() override;
   void Close() override;
@@ -74,11 +76,11 @@ private:
   // and a run ends before the window goes.
   HWND mailTarget_ = nullptr;
   // At the window's DPI.
-  vorlo::WindowLayout layout_;
+  WindowLayout layout_;
   // Before the controls, which draw with them.
-  vorlo::UniqueFont formFont_;
-  vorlo::UniqueFont logFont_;
-  vorlo::UniqueBrush background_;
+  UniqueFont formFont_;
+  UniqueFont logFont_;
+  UniqueBrush background_;
   HWND openButton_ = nullptr;
   HWND inputNameField_ = nullptr;
   HWND outputNameField_ = nullptr;
@@ -87,8 +89,10 @@ private:
   HWND lastFocus_ = nullptr;
   // When the turn timer is due, while it goes (GetTickCount64).
   std::optional<ULONGLONG> turnDue_;
-  std::unique_ptr<vorlo::LogView> logView_;
+  std::unique_ptr<LogView> logView_;
   std::u16string title_;
   // After title_, which it is made with.
-  vorlo::WindowCore core_;
+  WindowCore core_;
 };
+
+} // namespace vorlo

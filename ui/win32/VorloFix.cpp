@@ -11,7 +11,7 @@
 namespace {
 
 int RunWindow(int show) {
-  MainWindow window;
+  vorlo::MainWindow window;
   ShowWindow(window.Handle(), show);
   UpdateWindow(window.Handle());
 

@@ -63,13 +63,13 @@ QPushButton* OpenButton(QWidget& form) {
 
 // The only place that knows how the log view gives its text: every line
 // followed by '\n'.
-QString LogText(MainWindow& form) {
+QString LogText(vorlo::MainWindow& form) {
   const vorlo::LogStore& lines = Part<vorlo::LogView>(form, "logView")->Log().lines;
   return QString::fromStdString(lines.Text(0, lines.LineCount()));
 }
 
 // Clicks a mode's radio item on its indicator, as a user would.
-void ClickMode(MainWindow& form, int item) {
+void ClickMode(vorlo::MainWindow& form, int item) {
   QRadioButton* button = Part<vorlo::RadioGroup>(form, "modeGroup")->Item(item);
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
 }
@@ -161,7 +161,7 @@ private:
   int* count_;
 };
 
-using HeldWindow = vorlo::test::HeldWindow<MainWindow>;
+using HeldWindow = vorlo::test::HeldWindow<vorlo::MainWindow>;
 
 } // namespace
 
@@ -208,7 +208,7 @@ private:
   // Waits for the window's run to end: its button offers to open again. The
   // report it ends with, if any, is shown inside that wait and closed with
   // its OK button; a report not wanted then shows up in the result.
-  Report RunEnds(MainWindow& form) {
+  Report RunEnds(vorlo::MainWindow& form) {
     auto report = std::make_shared<Report>();
     QTimer* poll = WhenShown<QMessageBox>([report](QMessageBox* box) {
       *report = {
@@ -226,14 +226,14 @@ private:
 
   // Clicks the open button, answers the dialog with fileName and waits for
   // the run to end. The dialog runs inside the click.
-  Report RunOn(MainWindow& form, const QString& fileName) {
+  Report RunOn(vorlo::MainWindow& form, const QString& fileName) {
     ChooseFile(fileName);
     QTest::mouseClick(OpenButton(form), Qt::LeftButton);
     return RunEnds(form);
   }
 
   // Drags urls onto the window and drops them there; whether it took them.
-  static bool Drop(MainWindow& form, const QList<QUrl>& urls) {
+  static bool Drop(vorlo::MainWindow& form, const QList<QUrl>& urls) {
     QMimeData data;
     data.setUrls(urls);
     const QPoint at = Part<vorlo::LogView>(form, "logView")->geometry().center();
@@ -245,7 +245,7 @@ private:
     return drop.isAccepted();
   }
 
-  void ShowAndActivate(MainWindow& form) {
+  void ShowAndActivate(vorlo::MainWindow& form) {
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -290,7 +290,7 @@ private slots:
   // Whatever the style and fonts: every control wholly inside the window, no
   // two of them overlapping, the log under all the others.
   void controlsTileTheWindow() {
-    MainWindow form;
+    vorlo::MainWindow form;
     const QWidget* log = Part<vorlo::LogView>(form, "logView");
     const QList<const QWidget*> controls = {OpenButton(form),
                                             Part<vorlo::RadioGroup>(form, "modeGroup"),
@@ -320,7 +320,7 @@ private slots:
   void labelsShowWholeBesideTheirFields() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    MainWindow form;
+    vorlo::MainWindow form;
     const QLabel* shown = Part<QLabel>(form, qPrintable(name + u"NameLabel"_qs));
     const QLineEdit* field = Part<QLineEdit>(form, qPrintable(name + u"NameField"_qs));
     QCOMPARE(shown->text(), caption);
@@ -331,7 +331,7 @@ private slots:
   }
 
   void windowAndControlSettings() {
-    MainWindow form;
+    vorlo::MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QCOMPARE(form.windowTitle(), FromUtf8(vorlo::kLook.caption));
@@ -395,7 +395,7 @@ private slots:
   }
 
   void tabOrderStartsAtTheLog() {
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     QWidget* log = Part<vorlo::LogView>(form, "logView");
     QCOMPARE(QApplication::focusWidget(), log);
@@ -422,7 +422,7 @@ private slots:
   }
 
   void modeSwitchesBothWays() {
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     const auto* modes = Part<vorlo::RadioGroup>(form, "modeGroup");
     for (const int item : {1, 0}) {
@@ -447,7 +447,7 @@ private slots:
     QFETCH(QStringList, snapped);
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     for (const int item : clicks) ClickMode(form, item);
 
@@ -466,7 +466,7 @@ private slots:
   // over the window; Esc closes it and nothing runs.
   void dialogSettingsAndEscape() {
     WriteFile(InDir(u"house.ztq"_qs), CrLfLines(kInput));
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     struct Shown {
       QString nameBox;
@@ -509,7 +509,7 @@ private slots:
     WriteFile(InDir(u"a.ztq"_qs), CrLfLines(kInput));
     WriteFile(InDir(u"b.txt"_qs), "text\r\n");
     QVERIFY(QDir(dir_->path()).mkdir(u"sub.txt"_qs));
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     auto listed = std::make_shared<QStringList>();
     auto afterPattern = std::make_shared<QStringList>();
@@ -549,7 +549,7 @@ private slots:
   void errorIsReportedOverTheLogSoFar() {
     const QString input = InDir(u"broken.ztq"_qs);
     WriteFile(input, CrLfLines({u"<stones>"_qs, u"<translation m41=\"0.31\" m42=\"0,5\"/>"_qs}));
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     const Report report = RunOn(form, input);
     QCOMPARE(report.text, u"'0,5' is not a valid floating point value."_qs);
@@ -567,7 +567,7 @@ private slots:
   void namesBeyondAsciiShowWhole() {
     const QString input = InDir(u"h\u00E4user \u20AC.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     QCOMPARE(RunOn(form, input).text, QString());
     QCOMPARE(Part<QLineEdit>(form, "inputNameField")->text(), u"h\u00E4user \u20AC.ztq"_qs);
@@ -580,7 +580,7 @@ private slots:
   // window paints, and the button offers to cancel.
   void heldRunKeepsTheWindowAlive() {
     HeldWindow held("Found: 3");
-    MainWindow& form = held.Form();
+    vorlo::MainWindow& form = held.Form();
     QVERIFY(StartHeldRun(held));
 
     bool fired = false;
@@ -609,7 +609,7 @@ private slots:
   void cancelledRunEnds() {
     QFETCH(QString, how);
     HeldWindow held("Found: 3");
-    MainWindow& form = held.Form();
+    vorlo::MainWindow& form = held.Form();
     QVERIFY(StartHeldRun(held));
 
     if (how == u"button"_qs) {
@@ -638,7 +638,7 @@ private slots:
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
     HeldWindow held("Found: 3");
-    MainWindow& form = held.Form();
+    vorlo::MainWindow& form = held.Form();
     ShowAndActivate(form);
     auto* bar = Part<QProgressBar>(form, "progressBar");
     const QRect log = Part<vorlo::LogView>(form, "logView")->geometry();
@@ -663,7 +663,7 @@ private slots:
   void logMatchesTheCommandLine() {
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput) + "<stones>\r\n<translation m41=\"0.3\" m43=\"1E-5\"/>\r\n");
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     QCOMPARE(RunOn(form, input).text, QString());
     QProcess cli;
@@ -687,7 +687,7 @@ private slots:
     QFETCH(int, modifiers);
     const QString input = InDir(u"house.ztq"_qs);
     WriteFile(input, CrLfLines(kInput));
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     QPushButton* open = OpenButton(form);
     QTest::keyClick(Part<vorlo::LogView>(form, "logView"), Qt::Key_Tab);
@@ -709,7 +709,7 @@ private slots:
     WriteFile(first, CrLfLines(kInput));
     WriteFile(second, CrLfLines(kInput));
     WriteFile(broken, CrLfLines({u"<stones>"_qs, u"<translation m41=\"0,5\"/>"_qs}));
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
 
     QVERIFY(!Drop(form, {QUrl::fromLocalFile(first), QUrl(u"https://example.org/a.ztq"_qs)}));
@@ -761,7 +761,7 @@ private slots:
     QFETCH(bool, running);
     QFETCH(int, signal);
     HeldWindow held("Found: 3");
-    MainWindow& form = held.Form();
+    vorlo::MainWindow& form = held.Form();
     const vorlo::StopSignals stopSignals([&form] { form.CloseFromOutside(); });
     if (running) {
       QVERIFY(StartHeldRun(held));
@@ -864,7 +864,7 @@ private slots:
   // the test's own entry), the window is laid out smaller and fits it, its
   // controls whole inside; with room enough it keeps the layout's size.
   void fitsTheScreensRoom() {
-    MainWindow form;
+    vorlo::MainWindow form;
     const QSize room = form.screen()->availableGeometry().size();
     const vorlo::Box design = vorlo::LayoutAt(96).client;
     const QString sizes = u"window %1 x %2 in %3 x %4"_qs.arg(form.width())
@@ -883,7 +883,7 @@ private slots:
   // The log box keeps its border line on all four sides whatever the scale
   // (run with QT_SCALE_FACTOR set by the test's own entries).
   void logBoxHasBorderOnAllSides() {
-    MainWindow form;
+    vorlo::MainWindow form;
     ShowAndActivate(form);
     auto* log = Part<vorlo::LogView>(form, "logView");
     const QImage box = log->grab().toImage();

@@ -81,8 +81,8 @@ TEST_P(CancelDuringAFlood, CancelsEveryTime) {
   constexpr int kPiecesAfterPress = 2000; // 20 MB of log
   std::atomic<bool> pressed = false;
   std::atomic<int> pieces = 0;
-  MainWindow form([&](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
-                      const vorlo::StopRequest& stop) {
+  vorlo::MainWindow form([&](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
+                             const vorlo::StopRequest& stop) {
     std::string piece;
     for (int i = 0; i < 1000; ++i) piece += "busy line\n";
     for (int afterPress = 0; !stop.Made() && afterPress < kPiecesAfterPress; ++pieces) {

@@ -39,7 +39,7 @@ int InkOf(HWND control) {
 }
 
 TEST(WindowCaptions, ShowWholeAtTheScreensScale) {
-  MainWindow form;
+  vorlo::MainWindow form;
   ShowWindow(form.Handle(), SW_SHOWNORMAL);
   vorlo::test::Pump(form.Handle());
   for (int id : {vorlo::kInputNameLabel, vorlo::kOutputNameLabel, vorlo::kModeGroup}) {
@@ -59,7 +59,7 @@ TEST(WindowCaptions, ShowWholeAtTheScreensScale) {
 // A group box cuts its caption at the width the system measures, however wide
 // the box: the form's font must draw every caption no wider than that.
 TEST(WindowCaptions, DrawAsWideAsMeasured) {
-  MainWindow form;
+  vorlo::MainWindow form;
   HWND button = GetDlgItem(form.Handle(), vorlo::kOpenButton);
   const auto font = HFONT(SendMessageW(button, WM_GETFONT, 0, 0));
   std::vector<std::string_view> captions = {vorlo::kLook.inputNameLabel,

@@ -101,17 +101,17 @@ std::vector<std::wstring> ExpectedLog(const std::wstring& input,
 const std::vector<std::string> kSnappedKK = {"1", "0.2", "-0.3", "1.5", "0.1", "12"};
 const std::vector<std::string> kSnappedGK = {"1", "0.25", "-0.375", "1.5", "0.125", "12"};
 
-HWND Control(MainWindow& form, int id) {
+HWND Control(vorlo::MainWindow& form, int id) {
   return GetDlgItem(form.Handle(), id);
 }
 
 // The log's rows in view as WM_GETTEXT gives them.
-std::wstring LogInView(MainWindow& form) {
+std::wstring LogInView(vorlo::MainWindow& form) {
   return Text(Control(form, vorlo::kLogView));
 }
 
 // Whether the run ended: the button offers to open again.
-bool RunEnds(MainWindow& form) {
+bool RunEnds(vorlo::MainWindow& form) {
   return PumpUntil(form.Handle(),
                    [&] { return Text(Control(form, vorlo::kOpenButton)) == kOpenCaption; });
 }
@@ -165,7 +165,7 @@ protected:
   }
 
   // Shown, with nothing left to do, as after the program's start.
-  static void Show(MainWindow& form) {
+  static void Show(vorlo::MainWindow& form) {
     ShowWindow(form.Handle(), SW_SHOWNORMAL);
     UpdateWindow(form.Handle());
     vorlo::test::Pump(form.Handle());
@@ -184,7 +184,7 @@ struct Placement {
 class ControlPlacement : public WindowTest, public testing::WithParamInterface<Placement> {};
 
 TEST_P(ControlPlacement, IsTheLayouts) {
-  MainWindow form;
+  vorlo::MainWindow form;
   const RECT place = vorlo::test::PlaceInParent(Control(form, GetParam().id));
   const vorlo::Box expected = vorlo::LayoutAt(96).*GetParam().box;
   EXPECT_EQ(place.left, expected.left);
@@ -216,7 +216,7 @@ struct LabelBox {
 class LabelPlacement : public WindowTest, public testing::WithParamInterface<LabelBox> {};
 
 TEST_P(LabelPlacement, EndsWhereItsBoxEnds) {
-  MainWindow form;
+  vorlo::MainWindow form;
   HWND label = Control(form, GetParam().id);
   const vorlo::Box box = vorlo::LayoutAt(96).*GetParam().box;
   const std::wstring caption = Wide(vorlo::kLook.*GetParam().caption);
@@ -286,7 +286,7 @@ RECT WorkArea(HWND window) {
 
 // The layout of the largest scale up to dpi at which the window fits the
 // work area of its screen: less than 150 % on a 1024 x 768 screen at 150 %.
-vorlo::WindowLayout FittingLayout(MainWindow& form, int dpi) {
+vorlo::WindowLayout FittingLayout(vorlo::MainWindow& form, int dpi) {
   RECT client{}, frame{};
   GetClientRect(form.Handle(), &client);
   GetWindowRect(form.Handle(), &frame);
@@ -296,7 +296,7 @@ vorlo::WindowLayout FittingLayout(MainWindow& form, int dpi) {
       (work.bottom - work.top) - ((frame.bottom - frame.top) - client.bottom)));
 }
 
-void ExpectLayout(MainWindow& form, int dpi) {
+void ExpectLayout(vorlo::MainWindow& form, int dpi) {
   RECT client{};
   GetClientRect(form.Handle(), &client);
   const vorlo::WindowLayout layout = FittingLayout(form, dpi);
@@ -332,14 +332,14 @@ void ExpectLayout(MainWindow& form, int dpi) {
 }
 
 TEST_F(WindowTest, LaidOutAtTheScreensDpi) {
-  MainWindow form;
+  vorlo::MainWindow form;
   ExpectLayout(form, ExpectedDpi());
 }
 
 // Where the work area is smaller than the window at the screen's scale, the
 // window is laid out at the largest scale that fits, and shows whole.
 TEST_F(WindowTest, FitsTheWorkArea) {
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   RECT frame{}, client{};
   GetWindowRect(form.Handle(), &frame);
@@ -366,7 +366,7 @@ TEST_F(WindowTest, FitsTheWorkArea) {
 // Moved to a screen of another scale, the window lays itself out anew and
 // takes the frame the system suggests; the log's rows grow with its font.
 TEST_F(WindowTest, FollowsADpiChange) {
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   const int dpi = ExpectedDpi();
   const int otherDpi = dpi == 96 ? 120 : 96;
@@ -405,7 +405,7 @@ TEST_F(WindowTest, FollowsADpiChange) {
 // A single frame with system menu, minimize and maximize around the client
 // area of the table, the form's colour behind the controls.
 TEST_F(WindowTest, FrameCaptionAndColour) {
-  MainWindow form;
+  vorlo::MainWindow form;
   HWND window = form.Handle();
   EXPECT_EQ(Text(window), Wide(vorlo::kLook.caption));
   const vorlo::Box size = vorlo::LayoutAt(96).client;
@@ -432,7 +432,7 @@ TEST_F(WindowTest, FrameCaptionAndColour) {
 
 // The window shows the program's own icon, in its frame and on the taskbar.
 TEST_F(WindowTest, IconIsTheProgramsOwn) {
-  MainWindow form;
+  vorlo::MainWindow form;
   const HICON own = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(HICON(GetClassLongPtrW(form.Handle(), GCLP_HICON)), own);
@@ -444,7 +444,7 @@ TEST_F(WindowTest, IconIsTheProgramsOwn) {
 // The log first, then the button and the checked mode; the disabled names
 // take no focus.
 TEST_F(WindowTest, TabOrder) {
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   HWND log = Control(form, vorlo::kLogView);
   EXPECT_EQ(GetFocus(), log);
@@ -459,7 +459,7 @@ TEST_F(WindowTest, TabOrder) {
 // layout says; where the log's face is missing, one whose letters are all as
 // wide.
 TEST_F(WindowTest, Fonts) {
-  MainWindow form;
+  vorlo::MainWindow form;
   const auto asked = [&](int id) {
     LOGFONTW font{};
     GetObjectW(HFONT(SendMessageW(Control(form, id), WM_GETFONT, 0, 0)), sizeof font, &font);
@@ -498,7 +498,7 @@ TEST_F(WindowTest, Fonts) {
 // A mode item for each mode as the look captions it, the first checked; the
 // name fields flat, disabled and read-only; progress hidden at rest.
 TEST_F(WindowTest, ControlsAtRest) {
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   EXPECT_EQ(Text(Control(form, vorlo::kOpenButton)), kOpenCaption);
   EXPECT_EQ(Text(Control(form, vorlo::kModeGroup)), Wide(vorlo::kLook.modeGroup));
@@ -525,7 +525,7 @@ TEST_F(WindowTest, ControlsAtRest) {
 // window shows the names and the log.
 TEST_F(WindowTest, RunFromTheDialog) {
   const std::wstring input = Input();
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   vorlo::test::ModalAnswer dialog(form.Handle(), [&input](HWND box) {
     for (HWND edit : vorlo::test::Children(box, L"Edit")) {
@@ -549,7 +549,7 @@ TEST_F(WindowTest, RunFromTheDialog) {
 class KeyOnButton : public WindowTest, public testing::WithParamInterface<UINT> {};
 
 TEST_P(KeyOnButton, PressesIt) {
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   HWND button = Control(form, vorlo::kOpenButton);
   SetFocus(button);
@@ -569,7 +569,7 @@ INSTANTIATE_TEST_SUITE_P(Window, KeyOnButton, testing::Values(UINT(VK_RETURN), U
 // The mode item clicked is the grid the next run takes, and back.
 TEST_F(WindowTest, ModesGiveTheirGrids) {
   const std::wstring input = Input();
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   SendMessageW(Control(form, ModeItem(1)), BM_CLICK, 0, 0);
   form.OpenFiles({input});
@@ -584,7 +584,7 @@ TEST_F(WindowTest, ModesGiveTheirGrids) {
 // The system's message box over the window: the program's name as caption,
 // the message with its full stop, the stop icon and one OK.
 TEST_F(WindowTest, FailedRunReports) {
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   ReportReader reader(form.Handle());
   form.OpenFiles({(folder_ / "missing.ztq").wstring()});
@@ -603,7 +603,7 @@ TEST_F(WindowTest, DroppedFilesRunInTurn) {
   const std::wstring input = Input();
   const auto failing = folder_ / "comma.ztq";
   vorlo::test::WriteBytes(failing, "<stones>\r\n<translation m41=\"0,5\"/>\r\n</stones>\r\n");
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   ReportReader reader(form.Handle());
 
@@ -633,12 +633,12 @@ enum class CancelBy { Escape, Button, Closing };
 
 class CancelledRun : public WindowTest, public testing::WithParamInterface<CancelBy> {};
 
-using HeldWindow = vorlo::test::HeldWindow<MainWindow>;
+using HeldWindow = vorlo::test::HeldWindow<vorlo::MainWindow>;
 
 TEST_P(CancelledRun, LeavesNothing) {
   const std::wstring input = Input();
   HeldWindow held("Found: 3");
-  MainWindow& form = held.Form();
+  vorlo::MainWindow& form = held.Form();
   Show(form);
   HWND window = form.Handle();
   ReportReader reader(window);
@@ -699,7 +699,7 @@ INSTANTIATE_TEST_SUITE_P(Window, CancelledRun,
 TEST_F(WindowTest, EndOfTheSessionDuringARunLeavesNothing) {
   const std::wstring input = Input();
   HeldWindow held("Found: 3");
-  MainWindow& form = held.Form();
+  vorlo::MainWindow& form = held.Form();
   Show(form);
   HWND window = form.Handle();
   ReportReader reader(window);
@@ -722,7 +722,7 @@ TEST_F(WindowTest, EndOfTheSessionDuringARunLeavesNothing) {
 TEST_F(WindowTest, ProgressShowsDuringALongRun) {
   const std::wstring input = Input();
   HeldWindow held("Found: 3");
-  MainWindow& form = held.Form();
+  vorlo::MainWindow& form = held.Form();
   Show(form);
   HWND bar = Control(form, vorlo::kProgressBar);
   form.OpenFiles({input});
@@ -751,7 +751,7 @@ std::wstring Clipboard(HWND owner) {
 // as Windows text, Ctrl+A all of it.
 TEST_F(WindowTest, SelectionAndCopy) {
   const std::wstring input = Input();
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   form.OpenFiles({input});
   ASSERT_TRUE(RunEnds(form));
@@ -774,7 +774,7 @@ TEST_F(WindowTest, SelectionAndCopy) {
 // A drag from a row's start to another's selects whole lines between them.
 TEST_F(WindowTest, MouseSelects) {
   const std::wstring input = Input();
-  MainWindow form;
+  vorlo::MainWindow form;
   Show(form);
   form.OpenFiles({input});
   ASSERT_TRUE(RunEnds(form));
@@ -818,8 +818,8 @@ vorlo::FixFunction NumberedLines(int count) {
 // the window still shows the log as it grows, after half a second the
 // progress bar, and a real Esc key cancels the run.
 TEST_F(WindowTest, ARunThatKeepsItBusyIsShownAndCancelled) {
-  MainWindow form([](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
-                     const vorlo::StopRequest& stop) {
+  vorlo::MainWindow form([](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
+                            const vorlo::StopRequest& stop) {
     std::string piece;
     for (int i = 0; i < 1000; ++i) piece += "busy line\n";
     const auto until = std::chrono::steady_clock::now() + kTimeout;
@@ -854,7 +854,7 @@ TEST_F(WindowTest, ARunThatKeepsItBusyIsShownAndCancelled) {
 // top the first lines, after a run the last.
 TEST_F(WindowTest, TextIsTheRowsInView) {
   constexpr int kLines = 1000;
-  MainWindow form(NumberedLines(kLines));
+  vorlo::MainWindow form(NumberedLines(kLines));
   Show(form);
   form.OpenFiles({L"C:\\any.ztq"});
   ASSERT_TRUE(RunEnds(form));
@@ -886,7 +886,7 @@ TEST_F(WindowTest, TextIsTheRowsInView) {
 // lines, scrolled to the top and to the end again by key and by scroll bar.
 TEST_F(WindowTest, DrawsOnlyTheRowsInView) {
   constexpr int kLines = 2'000'000;
-  MainWindow form(NumberedLines(kLines));
+  vorlo::MainWindow form(NumberedLines(kLines));
   Show(form);
   form.OpenFiles({L"C:\\any.ztq"});
   ASSERT_TRUE(RunEnds(form));

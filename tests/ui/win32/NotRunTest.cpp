@@ -26,7 +26,7 @@ TEST_F(NotRun, FilesAfterAFailedOneAreNamedInTheLog) {
   const std::wstring missing = (folder_ / "nothere.ztq").wstring();
   const std::wstring small = (folder_ / "small.ztq").wstring();
   vorlo::test::WriteBytes(small, "<scene>\r\n</scene>\r\n");
-  MainWindow form;
+  vorlo::MainWindow form;
   ShowWindow(form.Handle(), SW_SHOWNORMAL);
   vorlo::test::ModalAnswer report(form.Handle(),
                                   [](HWND box) { vorlo::test::PressButton(box, IDOK); });

@@ -29,8 +29,8 @@ TEST_F(WindowEnd, StopsTheRunBeforeAnyControlGoes) {
   std::atomic<bool> stopSeen = false;
   std::atomic<bool> logThereAtStop = false;
   {
-    MainWindow form([&](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
-                        const vorlo::StopRequest& stop) -> vorlo::RunCounts {
+    vorlo::MainWindow form([&](const std::u16string&, const vorlo::Mode&, vorlo::FixHost& host,
+                               const vorlo::StopRequest& stop) -> vorlo::RunCounts {
       host.AppendLog("going");
       started = true;
       const auto giveUp = std::chrono::steady_clock::now() + vorlo::test::kTimeout;
