@@ -13,19 +13,9 @@
 
 namespace {
 
+using vorlo::test::ClipboardText;
 using vorlo::test::PressKey;
 using vorlo::test::Text;
-
-std::wstring ClipboardText(HWND owner) {
-  std::wstring text;
-  if (!OpenClipboard(owner)) return L"(the clipboard cannot be opened)";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    text = static_cast<const wchar_t*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  return text;
-}
 
 bool SetClipboardText(HWND owner, const std::wstring& text) {
   const size_t bytes = (text.size() + 1) * sizeof(wchar_t);

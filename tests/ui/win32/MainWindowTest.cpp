@@ -34,6 +34,7 @@
 
 namespace {
 
+using vorlo::test::ClipboardText;
 using vorlo::test::kTimeout;
 using vorlo::test::PressKey;
 using vorlo::test::PumpUntil;
@@ -736,17 +737,6 @@ TEST_F(WindowTest, ProgressShowsDuringALongRun) {
   EXPECT_FALSE(IsWindowVisible(bar));
 }
 
-std::wstring Clipboard(HWND owner) {
-  std::wstring text;
-  if (!OpenClipboard(owner)) return L"(the clipboard cannot be opened)";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    text = static_cast<const wchar_t*>(GlobalLock(data));
-    GlobalUnlock(data);
-  }
-  CloseClipboard();
-  return text;
-}
-
 // Keys select as in a text box; Ctrl+C puts the selection on the clipboard
 // as Windows text, Ctrl+A all of it.
 TEST_F(WindowTest, SelectionAndCopy) {
@@ -764,11 +754,11 @@ TEST_F(WindowTest, SelectionAndCopy) {
   PressKey(window, log, VK_DOWN, false, true);
   PressKey(window, log, VK_RIGHT, false, true);
   PressKey(window, log, 'C', true);
-  EXPECT_EQ(Clipboard(window), lines[0] + L"\r\n" + lines[1] + L"\r\n" + lines[2].substr(0, 1));
+  EXPECT_EQ(ClipboardText(window), lines[0] + L"\r\n" + lines[1] + L"\r\n" + lines[2].substr(0, 1));
 
   PressKey(window, log, 'A', true);
   PressKey(window, log, 'C', true);
-  EXPECT_EQ(Clipboard(window), Lines(lines, L"\r\n"));
+  EXPECT_EQ(ClipboardText(window), Lines(lines, L"\r\n"));
 }
 
 // A drag from a row's start to another's selects whole lines between them.
@@ -793,7 +783,7 @@ TEST_F(WindowTest, MouseSelects) {
   SendMessageW(log, WM_LBUTTONUP, 0, row(3));
   PressKey(form.Handle(), log, 'C', true);
   const std::vector<std::wstring> lines = ExpectedLog(input, kSnappedKK);
-  EXPECT_EQ(Clipboard(form.Handle()), lines[1] + L"\r\n" + lines[2] + L"\r\n");
+  EXPECT_EQ(ClipboardText(form.Handle()), lines[1] + L"\r\n" + lines[2] + L"\r\n");
 }
 
 // A run that only logs "line 0" to "line count - 1", a megabyte at a time.

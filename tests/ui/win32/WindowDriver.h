@@ -23,6 +23,8 @@ bool PumpUntil(HWND window, const std::function<bool()>& done,
 void Pump(HWND window);
 
 std::wstring Text(HWND window);
+// The clipboard's text, opened as owner.
+std::wstring ClipboardText(HWND owner);
 // The window's place in its parent's client area.
 RECT PlaceInParent(HWND window);
 
