@@ -1,5 +1,7 @@
 #include "core/log/LogController.h"
 
+#include "base/Utf8.h"
+
 #include <algorithm>
 #include <string_view>
 
@@ -9,6 +11,10 @@ namespace {
 
 // One notch of a wheel, in the units Windows and Qt report.
 constexpr int kWheelNotch = 120;
+
+// The places a find looks at in one slice: some milliseconds' work, so that a
+// face stays responsive between slices.
+constexpr size_t kFindSlice = size_t{4} << 20;
 
 } // namespace
 
@@ -21,6 +27,7 @@ void LogController::AppendLines(std::string_view utf8) {
 }
 
 void LogController::Clear() {
+  search_.reset();
   log_.lines.Clear();
   log_.selection.LogCleared();
   top_ = 0;
@@ -98,6 +105,26 @@ void LogController::SelectAll() {
   log_.selection.SelectAll();
 }
 
+LogFindOutcome LogController::Find(const LogFind& find) {
+  const auto [from, to] = log_.selection.Range();
+  search_.emplace(log_.lines, find, find.down ? to : from);
+  return FindSlice();
+}
+
+LogFindOutcome LogController::FindMore() {
+  return search_ ? FindSlice() : LogFindOutcome::Cancelled;
+}
+
+void LogController::CancelFind() {
+  search_.reset();
+}
+
+std::optional<std::u16string> LogController::SelectionToFind() const {
+  const auto [from, to] = log_.selection.Range();
+  if (from == to || from.line != to.line) return std::nullopt;
+  return FromUtf8(log_.selection.SelectedText());
+}
+
 bool LogController::ScrollTo(std::ptrdiff_t top) {
   top = std::clamp<std::ptrdiff_t>(top, 0, LastTop());
   if (top == top_) return false;
@@ -163,6 +190,15 @@ int LogController::LineBreakWidth() const {
 
 void LogController::CaretMoved() {
   top_ = log_.layout.TopShowing(top_, log_.selection.Caret().line);
+}
+
+LogFindOutcome LogController::FindSlice() {
+  if (!search_->Step(kFindSlice)) return LogFindOutcome::Searching;
+  const std::optional<LogMatch> match = search_->Match();
+  search_.reset();
+  if (!match) return LogFindOutcome::NotFound;
+  Select(match->from, match->to);
+  return LogFindOutcome::Found;
 }
 
 } // namespace vorlo

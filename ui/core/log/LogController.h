@@ -4,14 +4,18 @@
 // toolkit's events into these calls and draws what Paint gives.
 #pragma once
 
+#include "core/log/LogFind.h"
 #include "core/log/LogKey.h"
 #include "core/log/LogModel.h"
 #include "core/log/LogPaint.h"
 #include "core/log/LogPosition.h"
 #include "core/log/LogScroll.h"
+#include "core/log/LogSearch.h"
 #include "core/log/TextMeasure.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vorlo {
@@ -49,6 +53,17 @@ public:
   void Select(LogPosition anchor, LogPosition caret);
   void SelectAll();
 
+  // Looks for find's text, down from the selection's end or up from its
+  // start, round the log's ends once. The first slice runs now; while the
+  // outcome is Searching, each FindMore runs the next, so that a long find
+  // never holds the face's thread. A new find replaces one going on.
+  LogFindOutcome Find(const LogFind& find);
+  LogFindOutcome FindMore();
+  void CancelFind();
+  // The selection's text when it lies within one line, for a find to start
+  // with; nothing when it is empty or takes a line break.
+  std::optional<std::u16string> SelectionToFind() const;
+
   // Each says whether the first line in view changed; top is clamped to the
   // log.
   bool ScrollTo(std::ptrdiff_t top);
@@ -64,11 +79,13 @@ public:
 private:
   // Brings the caret's line into view.
   void CaretMoved();
+  LogFindOutcome FindSlice();
 
   const TextMeasure& measure_;
   LogModel log_;
   std::ptrdiff_t top_ = 0;
   int wheelRest_ = 0; // wheel turns too small for a line yet
+  std::optional<LogSearch> search_;
 };
 
 } // namespace vorlo

@@ -87,6 +87,26 @@ std::string LogStore::Text(std::ptrdiff_t from, std::ptrdiff_t to) const {
   return text;
 }
 
+std::string_view LogStore::BlockText(std::ptrdiff_t block) const {
+  const Block& it = blocks_[size_t(block)];
+  return {it.bytes.get(), it.used};
+}
+
+LogStore::BytePlace LogStore::LineStartPlace(std::ptrdiff_t line) const {
+  assert(line >= 0 && line <= lineCount_);
+  if (blocks_.empty()) return {};
+  if (line == lineCount_) return {BlockCount() - 1, blocks_.back().used};
+  const BlockIterator block = BlockOf(line);
+  return {block - blocks_.begin(), LineStart(*block, line)};
+}
+
+std::ptrdiff_t LogStore::LineAt(BytePlace place) const {
+  const Block& block = blocks_[size_t(place.block)];
+  const auto after =
+      std::upper_bound(block.lineEnds.begin(), block.lineEnds.end(), uint32_t(place.offset));
+  return block.firstLine + (after - block.lineEnds.begin());
+}
+
 void LogStore::StartBlock(size_t capacity) {
   if (!blocks_.empty()) {
     Block& last = blocks_.back();

@@ -25,6 +25,23 @@ public:
   // The lines from up to before to, each followed by '\n'.
   std::string Text(std::ptrdiff_t from, std::ptrdiff_t to) const;
 
+  // The text as a search reads it: blocks of whole lines, each line followed
+  // by '\n', which together are the log. A block valid until the log changes;
+  // appending lines may lengthen the last one.
+  std::ptrdiff_t BlockCount() const { return std::ptrdiff_t(blocks_.size()); }
+  std::string_view BlockText(std::ptrdiff_t block) const;
+  // A byte of a block.
+  struct BytePlace {
+    std::ptrdiff_t block = 0;
+    size_t offset = 0;
+  };
+  // Where line starts, line at most LineCount(), whose place is the end of the
+  // last block; {0, 0} in an empty log.
+  BytePlace LineStartPlace(std::ptrdiff_t line) const;
+  // The line that the byte at place lies on, the end of a block on the line
+  // after the block's last.
+  std::ptrdiff_t LineAt(BytePlace place) const;
+
 private:
   // Whole lines, each with its '\n', so that a run of lines is one copy in and
   // one copy out. Offsets are 32-bit: a line is at most 4 GiB.

@@ -1,0 +1,124 @@
+#include "core/log/LogPattern.h"
+
+#include "base/Utf8.h"
+
+#include <algorithm>
+
+namespace vorlo {
+
+namespace {
+
+// The byte after 0xC3 in the upper-case letters U+00C0 to U+00DE, which are
+// all but the multiplication sign U+00D7; each one's lower case is 0x20 on.
+// U+00DF and U+00FF have no upper case there.
+constexpr bool IsUpperLatin1Tail(unsigned char byte) {
+  return byte >= 0x80 && byte <= 0x9E && byte != 0x97;
+}
+
+constexpr bool IsUpperAscii(unsigned char byte) {
+  return byte >= 'A' && byte <= 'Z';
+}
+
+bool IsContinuation(unsigned char byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// The scan's fold: each byte on its own, a tail byte as if after 0xC3. It
+// never tells apart two bytes that a match's fold makes equal.
+using FoldTable = std::array<unsigned char, 256>;
+constexpr FoldTable MakeFold(bool matchCase) {
+  FoldTable table{};
+  for (size_t byte = 0; byte < table.size(); ++byte) {
+    const auto b = static_cast<unsigned char>(byte);
+    table[byte] = !matchCase && (IsUpperAscii(b) || IsUpperLatin1Tail(b))
+                      ? static_cast<unsigned char>(b + 0x20)
+                      : b;
+  }
+  return table;
+}
+constexpr FoldTable kSame = MakeFold(true);
+constexpr FoldTable kFolded = MakeFold(false);
+
+// A match's fold: a tail byte only after the lead byte 0xC3.
+unsigned char FoldAt(std::string_view bytes, size_t at) {
+  const auto byte = static_cast<unsigned char>(bytes[at]);
+  if (IsUpperAscii(byte)) return static_cast<unsigned char>(byte + 0x20);
+  if (at > 0 && static_cast<unsigned char>(bytes[at - 1]) == 0xC3 && IsUpperLatin1Tail(byte))
+    return static_cast<unsigned char>(byte + 0x20);
+  return byte;
+}
+
+// Whether at falls inside a character as the log decodes bytes: a character
+// takes at most four bytes, and one that starts at most three before at and
+// spans it decodes differently when cut there.
+bool SplitsCharacter(std::string_view bytes, size_t at) {
+  if (at == 0 || at >= bytes.size() || !IsContinuation(static_cast<unsigned char>(bytes[at])))
+    return false;
+  size_t start = at;
+  while (start > 0 && at - start < 3 &&
+         IsContinuation(static_cast<unsigned char>(bytes[start - 1])))
+    --start;
+  if (start == 0 || IsContinuation(static_cast<unsigned char>(bytes[start - 1]))) return false;
+  --start;
+  const std::string_view around = bytes.substr(start, 4);
+  return FromUtf8(around) !=
+         FromUtf8(around.substr(0, at - start)) + FromUtf8(around.substr(at - start));
+}
+
+} // namespace
+
+LogPattern::LogPattern(std::u16string_view text, bool matchCase)
+    : matchCase_(matchCase), exact_(ToUtf8(text)) {
+  findable_ = !text.empty() && FromUtf8(exact_) == text;
+  const FoldTable& fold = matchCase ? kSame : kFolded;
+  scanned_ = exact_;
+  for (char& byte : scanned_) byte = static_cast<char>(fold[static_cast<unsigned char>(byte)]);
+  if (!matchCase) {
+    const std::string bytes = exact_;
+    for (size_t i = 0; i < bytes.size(); ++i) exact_[i] = static_cast<char>(FoldAt(bytes, i));
+  }
+  // Horspool's rule over the scan's fold: a byte under the pattern's last
+  // moves it on to that byte's last place before its end.
+  skip_.fill(std::max<size_t>(1, scanned_.size()));
+  for (size_t i = 0; i + 1 < scanned_.size(); ++i)
+    skip_[static_cast<unsigned char>(scanned_[i])] = scanned_.size() - 1 - i;
+}
+
+size_t LogPattern::First(std::string_view bytes, size_t from, size_t to) const {
+  const size_t size = Size();
+  if (!findable_ || bytes.size() < size) return std::string_view::npos;
+  const FoldTable& fold = matchCase_ ? kSame : kFolded;
+  const auto last = static_cast<unsigned char>(scanned_.back());
+  const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t end = std::min(to, bytes.size() - size + 1);
+  for (size_t at = from; at < end;) {
+    const unsigned char under = fold[text[at + size - 1]];
+    if (under == last && MatchesAt(bytes, at)) return at;
+    at += skip_[under];
+  }
+  return std::string_view::npos;
+}
+
+size_t LogPattern::Last(std::string_view bytes, size_t from, size_t to) const {
+  size_t found = std::string_view::npos;
+  for (size_t at = First(bytes, from, to); at != std::string_view::npos;
+       at = First(bytes, at + 1, to))
+    found = at;
+  return found;
+}
+
+bool LogPattern::MatchesAt(std::string_view bytes, size_t at) const {
+  const size_t size = Size();
+  if (matchCase_) {
+    if (bytes.substr(at, size) != exact_) return false;
+  } else {
+    // Folded on its own, as the pattern was: a byte before the match is no
+    // lead byte of the match's first character.
+    const std::string_view here = bytes.substr(at, size);
+    for (size_t i = 0; i < size; ++i)
+      if (FoldAt(here, i) != static_cast<unsigned char>(exact_[i])) return false;
+  }
+  return !SplitsCharacter(bytes, at) && !SplitsCharacter(bytes, at + size);
+}
+
+} // namespace vorlo
