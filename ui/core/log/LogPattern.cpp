@@ -3,6 +3,7 @@
 #include "base/Utf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorlo {
 
@@ -87,6 +88,7 @@ LogPattern::LogPattern(std::u16string_view text, bool matchCase)
 size_t LogPattern::First(std::string_view bytes, size_t from, size_t to) const {
   const size_t size = Size();
   if (!findable_ || bytes.size() < size) return std::string_view::npos;
+  if (size <= kLongestFoundByFirstByte) return FirstByFirstByte(bytes, from, to);
   const FoldTable& fold = matchCase_ ? kSame : kFolded;
   const auto last = static_cast<unsigned char>(scanned_.back());
   const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -105,6 +107,34 @@ size_t LogPattern::Last(std::string_view bytes, size_t from, size_t to) const {
        at = First(bytes, at + 1, to))
     found = at;
   return found;
+}
+
+// Each place of the first byte in either case, found by memchr, which
+// outruns a byte-by-byte step through the text.
+size_t LogPattern::FirstByFirstByte(std::string_view bytes, size_t from, size_t to) const {
+  const size_t end = std::min(to, bytes.size() - Size() + 1);
+  const auto next = [&bytes, end](unsigned char byte, size_t at) {
+    if (at >= end) return std::string_view::npos;
+    const void* found = std::memchr(bytes.data() + at, byte, end - at);
+    return found ? size_t(static_cast<const char*>(found) - bytes.data()) : std::string_view::npos;
+  };
+  const FoldTable& fold = matchCase_ ? kSame : kFolded;
+  const auto first = static_cast<unsigned char>(scanned_.front());
+  // The other byte that folds as the first does, if any.
+  unsigned char other = first;
+  for (size_t byte = 0; byte < fold.size(); ++byte)
+    if (byte != first && fold[byte] == first) other = static_cast<unsigned char>(byte);
+  size_t nextFirst = next(first, from);
+  size_t nextOther = other == first ? std::string_view::npos : next(other, from);
+  while (true) {
+    const size_t at = std::min(nextFirst, nextOther);
+    if (at == std::string_view::npos || MatchesAt(bytes, at)) return at;
+    if (at == nextFirst) {
+      nextFirst = next(first, at + 1);
+    } else {
+      nextOther = next(other, at + 1);
+    }
+  }
 }
 
 bool LogPattern::MatchesAt(std::string_view bytes, size_t at) const {

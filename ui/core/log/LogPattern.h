@@ -28,6 +28,10 @@ public:
   size_t Last(std::string_view bytes, size_t from, size_t to) const;
 
 private:
+  // A pattern this short skips too little to be worth a skip table.
+  static constexpr size_t kLongestFoundByFirstByte = 2;
+
+  size_t FirstByFirstByte(std::string_view bytes, size_t from, size_t to) const;
   bool MatchesAt(std::string_view bytes, size_t at) const;
 
   bool matchCase_;
