@@ -76,6 +76,11 @@ LogView::LogView(QWidget* parent) : QAbstractScrollArea(parent) {
   log_.SetViewSize(TextArea().width(), TextArea().height());
   UpdateScrollBar();
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &LogView::Scrolled);
+  findSlice_.setSingleShot(true);
+  connect(&findSlice_, &QTimer::timeout, this, [this] {
+    const bool hadSelection = Log().selection.HasSelection();
+    FindSliceEnded(log_.FindMore(), hadSelection);
+  });
 }
 
 void LogView::AppendLines(std::string_view utf8) {
@@ -113,7 +118,19 @@ QMenu* LogView::CreateContextMenu() {
   copy->setEnabled(Log().selection.HasSelection());
   QAction* all = menu->addAction(u"Select All"_qs, this, &LogView::SelectAll);
   all->setShortcut(QKeySequence::SelectAll);
+  QAction* find = menu->addAction(u"Find..."_qs, this, &LogView::FindRequested);
+  find->setShortcut(QKeySequence::Find);
   return menu;
+}
+
+void LogView::Find(const LogFind& find) {
+  const bool hadSelection = Log().selection.HasSelection();
+  FindSliceEnded(log_.Find(find), hadSelection);
+}
+
+void LogView::CancelFind() {
+  findSlice_.stop();
+  log_.CancelFind();
 }
 
 void LogView::paintEvent(QPaintEvent* event) {
@@ -260,6 +277,23 @@ void LogView::SelectAll() {
 void LogView::Copy() const {
   if (Log().selection.HasSelection())
     QGuiApplication::clipboard()->setText(QString::fromStdString(Log().selection.SelectedText()));
+}
+
+void LogView::FindSliceEnded(LogFindOutcome outcome, bool hadSelection) {
+  switch (outcome) {
+  case LogFindOutcome::Searching:
+    findSlice_.start(0);
+    return;
+  case LogFindOutcome::Found:
+    Moved(hadSelection);
+    emit FindEnded(true);
+    return;
+  case LogFindOutcome::NotFound:
+    emit FindEnded(false);
+    return;
+  case LogFindOutcome::Cancelled:
+    return;
+  }
 }
 
 void LogView::TellTextInView() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/log/LogController.h"
+#include "core/log/LogFind.h"
 #include "core/log/LogModel.h"
 #include "core/log/LogPosition.h"
 #include "core/log/LogTextInView.h"
@@ -12,7 +13,10 @@
 #include <QAbstractScrollArea>
 #include <QMenu>
 #include <QString>
+#include <QTimer>
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace vorlo {
@@ -43,6 +47,20 @@ public:
   // The menu a right click shows, for the caller to show and delete.
   QMenu* CreateContextMenu();
 
+  // Finds as the log's controller does, a slice at a time between the
+  // window's other events; FindEnded tells how it ended. A new find replaces
+  // one going on.
+  void Find(const LogFind& find);
+  void CancelFind();
+  // The selection's text when it lies within one line.
+  std::optional<std::u16string> SelectionToFind() const { return log_.SelectionToFind(); }
+
+signals:
+  // "Find..." was chosen in the menu.
+  void FindRequested();
+  // A match is selected and in view, or there is none.
+  void FindEnded(bool found);
+
 protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -66,6 +84,7 @@ private:
   void Scrolled(int value);
   void SelectAll();
   void Copy() const;
+  void FindSliceEnded(LogFindOutcome outcome, bool hadSelection);
 
   // Assistive technology, when one listens, hears of each change to the text
   // in view and to the caret and selection.
@@ -73,6 +92,8 @@ private:
   void TellSelection(bool hadSelection);
 
   LogController log_{*this};
+  // Runs the next slice of a find.
+  QTimer findSlice_;
   // The text in view that assistive technology was last told of.
   QString toldTextInView_;
 };

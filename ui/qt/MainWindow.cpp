@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "LogFinder.h"
 #include "LogView.h"
 #include "OpenFileDialog.h"
 #include "RadioGroup.h"
@@ -187,6 +188,7 @@ MainWindow::MainWindow(FixFunction fix, QWidget* parent)
   logView_->setObjectName(u"logView"_qs);
   logView_->setGeometry(ToRect(layout.logView));
   logView_->setFont(LogFont(layout.fontPixels));
+  new LogFinder(logView_, this);
 
   // Over the log's bottom edge, and only while a long run lasts: at rest the
   // window looks as it always has.

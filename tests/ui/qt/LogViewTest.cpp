@@ -242,7 +242,8 @@ private slots:
     QCOMPARE(CopiedText(view), PlainText(kText));
   }
 
-  // The menu a right click opens: Copy only with a selection, and Select All.
+  // The menu a right click opens: Copy only with a selection, Select All, and
+  // Find..., which the window's finder answers.
   void contextMenuCopiesAndSelectsAll() {
     vorlo::LogView view;
     QVERIFY(Show(view, kText));
@@ -259,9 +260,10 @@ private slots:
     QMenu* menu = openMenu();
     QVERIFY(menu);
     QList<QAction*> actions = menu->actions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 3);
     QCOMPARE(actions[0]->text(), u"&Copy"_qs);
     QCOMPARE(actions[1]->text(), u"Select All"_qs);
+    QCOMPARE(actions[2]->text(), u"Find..."_qs);
     QVERIFY(!actions[0]->isEnabled());
     actions[1]->trigger();
     menu->close();
