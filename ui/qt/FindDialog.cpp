@@ -10,6 +10,9 @@ namespace vorlo {
 FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(u"Find"_qs);
   setModal(false);
+  // A caption with a close box only, as the system's Find dialog has.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowCloseButtonHint);
   text_ = new QLineEdit(this);
   text_->setObjectName(u"findWhat"_qs);
   auto* label = new QLabel(u"Fi&nd what:"_qs, this);
@@ -41,6 +44,7 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
   grid->addWidget(matchCase_, 1, 0, 1, 2, Qt::AlignBottom);
   grid->addWidget(direction, 1, 2);
   grid->addWidget(cancel, 1, 3, Qt::AlignTop);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
 
   connect(text_, &QLineEdit::textChanged, this,
           [this](const QString& text) { findNext_->setEnabled(!text.isEmpty()); });
