@@ -79,24 +79,34 @@ LogPattern::LogPattern(std::u16string_view text, bool matchCase)
     for (size_t i = 0; i < bytes.size(); ++i) exact_[i] = static_cast<char>(FoldAt(bytes, i));
   }
   // Horspool's rule over the scan's fold: a byte under the pattern's last
-  // moves it on to that byte's last place before its end.
-  skip_.fill(std::max<size_t>(1, scanned_.size()));
+  // moves it on to that byte's last place before its end. Kept for each byte
+  // as it is in the text, so that the scan takes one look-up a step; 0 for
+  // the bytes that fold as the pattern's last does.
+  std::array<size_t, 256> skip{};
+  skip.fill(std::max<size_t>(1, scanned_.size()));
   for (size_t i = 0; i + 1 < scanned_.size(); ++i)
-    skip_[static_cast<unsigned char>(scanned_[i])] = scanned_.size() - 1 - i;
+    skip[static_cast<unsigned char>(scanned_[i])] = scanned_.size() - 1 - i;
+  const auto last = static_cast<unsigned char>(scanned_.empty() ? 0 : scanned_.back());
+  skipAfterLast_ = skip[last];
+  for (size_t byte = 0; byte < skip_.size(); ++byte)
+    skip_[byte] = fold[byte] == last ? 0 : skip[fold[byte]];
 }
 
 size_t LogPattern::First(std::string_view bytes, size_t from, size_t to) const {
   const size_t size = Size();
   if (!findable_ || bytes.size() < size) return std::string_view::npos;
   if (size <= kLongestFoundByFirstByte) return FirstByFirstByte(bytes, from, to);
-  const FoldTable& fold = matchCase_ ? kSame : kFolded;
-  const auto last = static_cast<unsigned char>(scanned_.back());
   const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
   const size_t end = std::min(to, bytes.size() - size + 1);
   for (size_t at = from; at < end;) {
-    const unsigned char under = fold[text[at + size - 1]];
-    if (under == last && MatchesAt(bytes, at)) return at;
-    at += skip_[under];
+    const size_t skip = skip_[text[at + size - 1]];
+    if (skip != 0) {
+      at += skip;
+    } else if (MatchesAt(bytes, at)) {
+      return at;
+    } else {
+      at += skipAfterLast_;
+    }
   }
   return std::string_view::npos;
 }

@@ -39,8 +39,10 @@ private:
   // The bytes folded as MatchesAt folds the log's, and as the scan does.
   std::string exact_;
   std::string scanned_;
-  // How far the scan may move on after a byte under the pattern's last.
+  // How far the scan may move on after each byte under the pattern's last;
+  // 0 where the pattern may end there, and then skipAfterLast_.
   std::array<size_t, 256> skip_{};
+  size_t skipAfterLast_ = 1;
 };
 
 } // namespace vorlo
