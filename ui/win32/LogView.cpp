@@ -21,6 +21,8 @@ namespace {
 constexpr wchar_t kClassName[] = L"VorloFixLogView";
 constexpr UINT kCopyCommand = 1;
 constexpr UINT kSelectAllCommand = 2;
+constexpr UINT kFindCommand = 3;
+constexpr UINT_PTR kFindSliceTimer = 1;
 
 // The scroll bar counts in ints: a log of more lines than that scrolls no
 // further than its first INT_MAX lines.
@@ -92,6 +94,7 @@ void LogView::SetFont(HFONT font, int margin) {
 
 void LogView::Clear() {
   log_.Clear();
+  KillTimer(window_, kFindSliceTimer);
   UpdateScrollBar();
   InvalidateRect(window_, nullptr, TRUE);
 }
@@ -146,6 +149,11 @@ LRESULT LogView::Receive(UINT message, WPARAM w, LPARAM l) {
   case WM_VSCROLL:
     Scroll(w);
     return 0;
+  case WM_TIMER:
+    if (w != kFindSliceTimer) break;
+    KillTimer(window_, kFindSliceTimer);
+    FindSliceEnded(log_.FindMore());
+    return 0;
   case WM_CONTEXTMENU:
     ShowContextMenu(l);
     return 0;
@@ -158,8 +166,9 @@ LRESULT LogView::Receive(UINT message, WPARAM w, LPARAM l) {
   case WM_SETTEXT:
     return FALSE;
   default:
-    return DefWindowProcW(window_, message, w, l);
+    break;
   }
+  return DefWindowProcW(window_, message, w, l);
 }
 
 void LogView::ReportEscaped(const std::u16string& message) {
@@ -304,11 +313,13 @@ void LogView::ShowContextMenu(LPARAM screenPoint) {
   AppendMenuW(menu, MF_STRING | (log_.Log().selection.HasSelection() ? 0 : MF_GRAYED), kCopyCommand,
               L"&Copy\tCtrl+C");
   AppendMenuW(menu, MF_STRING, kSelectAllCommand, L"Select &All\tCtrl+A");
+  AppendMenuW(menu, MF_STRING, kFindCommand, L"&Find...\tCtrl+F");
   const UINT chosen =
       UINT(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, window_, nullptr));
   DestroyMenu(menu);
   if (chosen == kCopyCommand) Copy();
   if (chosen == kSelectAllCommand) SelectAll();
+  if (chosen == kFindCommand) Tell(kFindChosen);
 }
 
 void LogView::Scroll(WPARAM request) {
@@ -427,6 +438,40 @@ void LogView::Copy() {
   } else {
     Report(SystemMessage(error));
   }
+}
+
+void LogView::Find(const LogFind& find) {
+  KillTimer(window_, kFindSliceTimer);
+  FindSliceEnded(log_.Find(find));
+}
+
+void LogView::CancelFind() {
+  KillTimer(window_, kFindSliceTimer);
+  log_.CancelFind();
+}
+
+// The next slice waits for a timer, which the system serves after input and
+// paints: the window stays live during a long find.
+void LogView::FindSliceEnded(LogFindOutcome outcome) {
+  switch (outcome) {
+  case LogFindOutcome::Searching:
+    SetTimer(window_, kFindSliceTimer, USER_TIMER_MINIMUM, nullptr);
+    return;
+  case LogFindOutcome::Found:
+    UpdateScrollBar();
+    InvalidateRect(window_, nullptr, TRUE);
+    return;
+  case LogFindOutcome::NotFound:
+    Tell(kFindNotFound);
+    return;
+  case LogFindOutcome::Cancelled:
+    return;
+  }
+}
+
+void LogView::Tell(LogViewNotice notice) {
+  SendMessageW(GetParent(window_), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window_), notice),
+               LPARAM(window_));
 }
 
 // As WM_GETTEXT and WM_GETTEXTLENGTH answer: the length without the ending

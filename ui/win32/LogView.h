@@ -1,6 +1,7 @@
 // A read-only log that may grow to millions of lines, as a Win32 control over
 // the log's controller: only the lines in view are decoded and drawn, the
-// scroll bar counts lines, and WM_GETTEXT answers with the lines in view.
+// scroll bar counts lines, and WM_GETTEXT answers with the lines in view. It
+// tells its parent by WM_COMMAND, with its id and a LogViewNotice.
 #pragma once
 
 #include "GdiObject.h"
@@ -15,6 +16,11 @@
 #include <windows.h>
 
 namespace vorlo {
+
+enum LogViewNotice : WORD {
+  kFindChosen = 1,   // "Find..." was chosen in the menu
+  kFindNotFound = 2, // a find met no match in the whole log
+};
 
 class LogView final : private TextMeasure {
 public:
@@ -34,6 +40,13 @@ public:
   void Clear();
   // For another DPI: the text's font and its distance from the frame.
   void SetFont(HFONT font, int margin);
+
+  // Finds as the log's controller does, a slice at a time between the
+  // window's other messages; a match is selected and shown. A new find
+  // replaces one going on.
+  void Find(const LogFind& find);
+  void CancelFind();
+  std::optional<std::u16string> SelectionToFind() const { return log_.SelectionToFind(); }
 
 private:
   template <class T, HWND T::*handle>
@@ -58,6 +71,8 @@ private:
   void CaretMoved(std::ptrdiff_t topBefore);
   void SelectAll();
   void Copy();
+  void FindSliceEnded(LogFindOutcome outcome);
+  void Tell(LogViewNotice notice);
   LRESULT TextInView(WPARAM capacity, wchar_t* buffer) const;
 
   HWND window_ = nullptr;
