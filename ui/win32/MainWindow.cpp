@@ -249,6 +249,7 @@ void MainWindow::CreateControls() {
 
   logView_ =
       std::make_unique<LogView>(window_, kLogView, logFont_.Get(), layout_.logMargin, title_);
+  finder_ = std::make_unique<LogFinder>(window_, *logView_, title_);
 
   openButton_ = AddControl(L"BUTTON", Wide(kLook.openCaption).c_str(), WS_TABSTOP | BS_PUSHBUTTON,
                            kOpenButton);
@@ -305,6 +306,7 @@ void MainWindow::DpiChanged(int dpi, const RECT& suggested) {
 }
 
 void MainWindow::Dispatch(MSG& message) {
+  if (finder_ && finder_->PreTranslate(message)) return;
   if (window_ && IsDialogMessageW(window_, &message)) return;
   TranslateMessage(&message);
   DispatchMessageW(&message);
@@ -321,6 +323,10 @@ void MainWindow::ReportEscaped(const std::u16string& message) {
 }
 
 LRESULT MainWindow::Receive(UINT message, WPARAM w, LPARAM l) {
+  if (message == LogFinder::DialogMessage() && message != 0) {
+    finder_->DialogSent(*reinterpret_cast<const FINDREPLACEW*>(l));
+    return 0;
+  }
   switch (message) {
   case WM_COMMAND:
     Command(LOWORD(w), HIWORD(w));
@@ -397,7 +403,12 @@ void MainWindow::Command(int id, int notification) {
   case IDCANCEL:
     core_.CancelRequested();
     break;
+  case kLogView:
+    if (notification == kFindChosen) finder_->Open();
+    if (notification == kFindNotFound) finder_->NotFound();
+    break;
   default:
+    if (finder_ && finder_->Command(id)) break;
     if (id >= kFirstModeItem && id < kFirstModeItem + int(kModes.size()) &&
         notification == BN_CLICKED)
       core_.ModeChosen(id - kFirstModeItem);

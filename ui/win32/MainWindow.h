@@ -4,6 +4,7 @@
 #pragma once
 
 #include "GdiObject.h"
+#include "LogFinder.h"
 #include "LogView.h"
 #include "WindowObject.h"
 #include "core/FixFunction.h"
@@ -40,7 +41,8 @@ public:
   void OpenFiles(const std::vector<std::wstring>& paths);
 
   // Hands on a message of this thread's queue as the program's loop does: the
-  // dialog manager gives Tab, Return and Esc their meaning among the controls.
+  // dialog manager gives Tab, Return and Esc their meaning among the controls,
+  // and the find's keys and dialog come first.
   void Dispatch(MSG& message);
 
 private:
@@ -90,6 +92,8 @@ private:
   // When the turn timer is due, while it goes (GetTickCount64).
   std::optional<ULONGLONG> turnDue_;
   std::unique_ptr<LogView> logView_;
+  // After the log, which it finds in.
+  std::unique_ptr<LogFinder> finder_;
   std::u16string title_;
   // After title_, which it is made with.
   WindowCore core_;
