@@ -26,20 +26,38 @@ HWND ModalBoxOver(HWND owner) {
 
 // A bounded number: a run can keep the queue from ever emptying, and the
 // caller still has to look at the window and the clock.
-void Pump(HWND window) {
+void Pump(const Dispatch& dispatch) {
   MSG message;
   for (int i = 0; i < 20 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
-    if (message.message == WM_QUIT) continue;
-    if (window && IsWindow(window) && IsDialogMessageW(window, &message)) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+    if (message.message != WM_QUIT) dispatch(message);
   }
 }
 
+namespace {
+
+Dispatch ThroughDialogManager(HWND window) {
+  return [window](MSG& message) {
+    if (window && IsWindow(window) && IsDialogMessageW(window, &message)) return;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  };
+}
+
+} // namespace
+
+void Pump(HWND window) {
+  Pump(ThroughDialogManager(window));
+}
+
 bool PumpUntil(HWND window, const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+  return PumpUntil(ThroughDialogManager(window), done, timeout);
+}
+
+bool PumpUntil(const Dispatch& dispatch, const std::function<bool()>& done,
+               std::chrono::milliseconds timeout) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   for (;;) {
-    Pump(window);
+    Pump(dispatch);
     if (done()) return true;
     if (std::chrono::steady_clock::now() > end) return false;
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
@@ -60,6 +78,10 @@ RECT PlaceInParent(HWND window) {
 }
 
 void PressKey(HWND window, HWND target, UINT key, bool control, bool shift) {
+  PressKey(ThroughDialogManager(window), target, key, control, shift);
+}
+
+void PressKey(const Dispatch& dispatch, HWND target, UINT key, bool control, bool shift) {
   BYTE saved[256];
   GetKeyboardState(saved);
   BYTE held[256];
@@ -69,7 +91,7 @@ void PressKey(HWND window, HWND target, UINT key, bool control, bool shift) {
   SetKeyboardState(held);
   PostMessageW(target, WM_KEYDOWN, key, 1);
   PostMessageW(target, WM_KEYUP, key, LPARAM(0xC0000001));
-  Pump(window);
+  Pump(dispatch);
   SetKeyboardState(saved);
 }
 

@@ -15,11 +15,18 @@ namespace vorlo::test {
 
 constexpr std::chrono::milliseconds kTimeout{20000};
 
-// Pumps this thread's messages through window's dialog manager, as the
-// program's loop does, until done() holds; false after the time-out.
-bool PumpUntil(HWND window, const std::function<bool()>& done,
+// Hands on one message of this thread's queue, as a program's loop does.
+using Dispatch = std::function<void(MSG& message)>;
+
+// Pumps this thread's messages through dispatch until done() holds; false
+// after the time-out.
+bool PumpUntil(const Dispatch& dispatch, const std::function<bool()>& done,
                std::chrono::milliseconds timeout = kTimeout);
 // Pumps what is waiting now, up to twenty messages.
+void Pump(const Dispatch& dispatch);
+// As both do, through window's dialog manager.
+bool PumpUntil(HWND window, const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = kTimeout);
 void Pump(HWND window);
 
 std::wstring Text(HWND window);
@@ -30,6 +37,8 @@ RECT PlaceInParent(HWND window);
 
 // Sends key to target and pumps, with Ctrl and Shift held as asked.
 void PressKey(HWND window, HWND target, UINT key, bool control = false, bool shift = false);
+void PressKey(const Dispatch& dispatch, HWND target, UINT key, bool control = false,
+              bool shift = false);
 
 // Answers the next modal box over owner, on a thread of its own while the
 // window's thread runs the box. One left unanswered within the time-out is
