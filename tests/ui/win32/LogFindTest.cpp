@@ -47,6 +47,8 @@ struct Box {
 
 class LogFindTest : public testing::Test {
 protected:
+  explicit LogFindTest(int lines = 1000) : form_(NumberedLines(lines)) {}
+
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     ShowWindow(form_.Handle(), SW_SHOWNORMAL);
@@ -91,7 +93,7 @@ protected:
     ASSERT_TRUE(PumpUntil(dispatch_, [&] { return !IsWindow(dialog); }));
   }
 
-  vorlo::MainWindow form_{NumberedLines(1000)};
+  vorlo::MainWindow form_;
   Dispatch dispatch_ = [this](MSG& message) { form_.Dispatch(message); };
 };
 
@@ -234,6 +236,25 @@ TEST_F(LogFindTest, NoMatchSaysSo) {
     EXPECT_TRUE(PumpUntil(dispatch_, [&] { return answer.Answered(); }));
   }
   EXPECT_EQ(overWindow.text, L"Cannot find \"line 1000\"");
+}
+
+// A log of several of the core's slices of a find.
+class LongLogFindTest : public LogFindTest {
+protected:
+  LongLogFindTest() : LogFindTest(1000000) {}
+};
+
+// A find longer than a slice goes on between the window's messages until it
+// meets its match at the log's end.
+TEST_F(LongLogFindTest, AFindOfManySlicesGoesOnToItsMatch) {
+  Press(Log(), VK_HOME, true);
+  Press(Log(), 'F', true);
+  HWND dialog = FindDialog();
+  ASSERT_TRUE(dialog);
+  FindNext(dialog, L"line 999999");
+  EXPECT_TRUE(
+      PumpUntil(dispatch_, [&] { return Text(Log()).find(L"line 999999") != std::wstring::npos; }));
+  EXPECT_EQ(Selected(), L"line 999999");
 }
 
 } // namespace
