@@ -21,6 +21,13 @@ inline void PrintTo(const LogPosition& at, std::ostream* out) {
 
 namespace test {
 
+// "line 0", "line 1", ... without their line ends.
+inline std::vector<std::string> Numbered(int count) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
+  return lines;
+}
+
 class FixedWidthMeasure final : public TextMeasure {
 public:
   static constexpr int kWidth = 8;

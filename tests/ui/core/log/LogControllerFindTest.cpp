@@ -11,12 +11,6 @@
 namespace vorlo::test {
 namespace {
 
-std::vector<std::string> Numbered(int count) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
-  return lines;
-}
-
 // A controller over a view of 10 rows, 100 characters wide.
 struct FakeLog {
   explicit FakeLog(const std::vector<std::string>& text) {

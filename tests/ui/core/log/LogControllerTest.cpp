@@ -33,12 +33,6 @@ const std::vector<std::string> kText = {
     "last",
 };
 
-std::vector<std::string> Numbered(int count) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
-  return lines;
-}
-
 // Each line followed by '\n', from line first on.
 std::string LinesFrom(const std::vector<std::string>& lines, size_t first, size_t count) {
   std::string text;

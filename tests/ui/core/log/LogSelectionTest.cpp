@@ -19,12 +19,6 @@ const std::vector<std::string> kText = {
 };
 constexpr LogPosition kEnd{5, 0};
 
-std::vector<std::string> Numbered(int count) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
-  return lines;
-}
-
 struct Move {
   const char* name;
   LogPosition from;

@@ -13,12 +13,6 @@
 namespace vorlo::test {
 namespace {
 
-std::vector<std::string> Numbered(int count) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
-  return lines;
-}
-
 // Past the first block with short lines.
 std::vector<std::string> ManyShortLines() {
   return Numbered(200000);
